@@ -1,0 +1,31 @@
+#include "stamp/dosstamp.h"
+
+#include <bit>
+#include <cstdint>
+
+namespace quillon {
+
+Stamp unpackDosStamp(DosStamp packed) {
+  const auto bits = std::bit_cast<std::uint32_t>(packed);
+  const auto dateWord = static_cast<std::uint16_t>(bits >> 16);
+  const auto timeWord = static_cast<std::uint16_t>(bits & 0xFFFF);
+  // The date is decoded first, so a value that is no date at all (-1, 0) fails as a date.
+  const Stamp date = stampFromDate(static_cast<std::uint16_t>((dateWord >> 9) + 1980),
+                                   static_cast<std::uint16_t>((dateWord >> 5) & 15),
+                                   static_cast<std::uint16_t>(dateWord & 31));
+  const Stamp time = stampFromClock(static_cast<std::uint16_t>(timeWord >> 11),
+                                    static_cast<std::uint16_t>((timeWord >> 5) & 63),
+                                    static_cast<std::uint16_t>((timeWord & 31) * 2), 0);
+  return date + time;
+}
+
+DosStamp packDosStamp(Stamp value) noexcept {
+  const StampDate date = dateOfStamp(value);
+  if (date.year < 1980 || date.year > 2099) return kDosStampOutOfRange;
+  const StampClock clock = clockOfStamp(value);
+  const std::uint32_t timeWord = (clock.second >> 1) | (clock.minute << 5) | (clock.hour << 11);
+  const std::uint32_t dateWord = date.day | (date.month << 5) | ((date.year - 1980u) << 9);
+  return std::bit_cast<DosStamp>(dateWord << 16 | timeWord);
+}
+
+}  // namespace quillon

@@ -1,0 +1,184 @@
+#include <chrono>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "stamp/errors.h"
+#include "stamp/stamp.h"
+
+namespace quillon {
+namespace {
+
+namespace chr = std::chrono;
+
+// std::chrono counts days from 1970-01-01, which is Stamp 25569.
+constexpr int kStampOfUnixEpoch = 25'569;
+
+// Walks every day of the valid range against std::chrono's civil calendar, an independent
+// implementation: encoding, decoding, consecutive numbering and the weekday.
+TEST(CalendarWalk, EveryDayFromYear1To9999MatchesChrono) {
+  const chr::sys_days first = chr::year{1} / chr::January / 1;
+  const chr::sys_days last = chr::year{9999} / chr::December / 31;
+  Stamp previous = 0;
+  for (chr::sys_days day = first; day <= last; day += chr::days{1}) {
+    const chr::year_month_day ymd{day};
+    const auto year = static_cast<std::uint16_t>(static_cast<int>(ymd.year()));
+    const auto month = static_cast<std::uint16_t>(static_cast<unsigned>(ymd.month()));
+    const auto dom = static_cast<std::uint16_t>(static_cast<unsigned>(ymd.day()));
+
+    Stamp value = -1e9;
+    ASSERT_TRUE(tryStampFromDate(year, month, dom, value)) << static_cast<int>(ymd.year());
+    const auto expected = static_cast<double>(day.time_since_epoch().count() + kStampOfUnixEpoch);
+    ASSERT_EQ(value, expected) << year << '-' << month << '-' << dom;
+    if (day != first) {
+      ASSERT_EQ(value, previous + 1);
+    }
+    previous = value;
+
+    // The decoders at midnight, at noon and in the last millisecond of the day.
+    for (const double fraction : {0.0, 0.5, 86'399'999.0 / 86'400'000.0}) {
+      const Stamp at = value < 0 ? value - fraction : value + fraction;
+      ASSERT_EQ(dateOfStamp(at), (StampDate{year, month, dom})) << at;
+    }
+    const unsigned chronoWeekday = chr::weekday{day}.c_encoding();  // 0 = Sunday
+    ASSERT_EQ(weekdayOfStamp(value), static_cast<int>(chronoWeekday) + 1) << value;
+  }
+}
+
+TEST(CalendarWalk, EveryMillisecondOfADayRoundTrips) {
+  for (std::uint32_t ms = 0; ms < 86'400'000; ms += 7) {
+    const StampClock clock{static_cast<std::uint16_t>(ms / 3'600'000),
+                           static_cast<std::uint16_t>(ms / 60'000 % 60),
+                           static_cast<std::uint16_t>(ms % 60'000 / 1'000),
+                           static_cast<std::uint16_t>(ms % 1'000)};
+    const Stamp fraction = stampFromClock(clock.hour, clock.minute, clock.second,
+                                          clock.millisecond);
+    ASSERT_GE(fraction, 0.0);
+    ASSERT_LT(fraction, 1.0);
+    // On late dates the fraction carries fewer bits; the millisecond must survive anyway.
+    for (const double day : {0.0, 45'643.0, 2'958'465.0, -693'593.0}) {
+      const Stamp value = day < 0 ? day - fraction : day + fraction;
+      ASSERT_EQ(clockOfStamp(value), clock) << "day " << day << " ms " << ms;
+    }
+  }
+}
+
+struct DateRow {
+  const char* name;
+  std::uint16_t year, month, day;
+  bool valid;
+};
+
+class DateValidity : public testing::TestWithParam<DateRow> {};
+
+TEST_P(DateValidity, EncodesOrRaisesTheDateMessage) {
+  const DateRow& row = GetParam();
+  Stamp value = 42;
+  EXPECT_EQ(tryStampFromDate(row.year, row.month, row.day, value), row.valid);
+  if (row.valid) {
+    EXPECT_EQ(stampFromDate(row.year, row.month, row.day), value);
+  } else {
+    EXPECT_EQ(value, 42) << "a failed try leaves the value alone";
+    try {
+      stampFromDate(row.year, row.month, row.day);
+      ADD_FAILURE() << "no exception";
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(e.message(), "Ungültiges Argument für Datumskodierung");
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boundaries, DateValidity,
+    testing::Values(DateRow{"first_day_of_year_1", 1, 1, 1, true},
+                    DateRow{"last_day_of_9999", 9999, 12, 31, true},
+                    DateRow{"year_0", 0, 1, 1, false},
+                    DateRow{"year_10000", 10000, 1, 1, false},
+                    DateRow{"leap_day_2000", 2000, 2, 29, true},
+                    DateRow{"no_leap_day_in_century_1900", 1900, 2, 29, false},
+                    DateRow{"leap_day_2024", 2024, 2, 29, true},
+                    DateRow{"no_leap_day_2023", 2023, 2, 29, false},
+                    DateRow{"april_31", 2024, 4, 31, false},
+                    DateRow{"month_0", 2024, 0, 1, false},
+                    DateRow{"month_13", 2024, 13, 1, false},
+                    DateRow{"month_15_day_31", 2107, 15, 31, false},
+                    DateRow{"day_0", 2024, 1, 0, false},
+                    DateRow{"day_32", 2024, 1, 32, false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(Clock, RejectsEachFieldOneBeyondItsRangeWithTheTimeMessage) {
+  Stamp value = 0;
+  EXPECT_TRUE(tryStampFromClock(23, 59, 59, 999, value));
+  EXPECT_EQ(value, 86'399'999.0 / 86'400'000.0);
+  for (const StampClock bad : {StampClock{24, 0, 0, 0}, StampClock{0, 60, 0, 0},
+                               StampClock{0, 0, 60, 0}, StampClock{0, 0, 0, 1000}}) {
+    value = 42;
+    EXPECT_FALSE(tryStampFromClock(bad.hour, bad.minute, bad.second, bad.millisecond, value));
+    EXPECT_EQ(value, 42);
+    try {
+      stampFromClock(bad.hour, bad.minute, bad.second, bad.millisecond);
+      ADD_FAILURE() << "no exception for " << bad.hour << ':' << bad.minute << ':' << bad.second;
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(e.message(), "Ungültiges Argument für Zeitkodierung");
+    }
+  }
+}
+
+TEST(Decoders, NegativeValuesTakeTheDayTowardZeroAndTheTimeAsItsMagnitude) {
+  EXPECT_EQ(dateOfStamp(-1.25), (StampDate{1899, 12, 29}));
+  EXPECT_EQ(clockOfStamp(-1.25), (StampClock{6, 0, 0, 0}));
+  EXPECT_EQ(dateOfStamp(-0.25), (StampDate{1899, 12, 30}));
+  EXPECT_EQ(clockOfStamp(-0.25), (StampClock{6, 0, 0, 0}));
+  EXPECT_EQ(dateOfStamp(0), (StampDate{1899, 12, 30}));
+  EXPECT_EQ(weekdayOfStamp(0), 7) << "1899-12-30 was a Saturday";
+  EXPECT_EQ(dateOfStamp(1.25), (StampDate{1899, 12, 31}));
+  EXPECT_EQ(dateOfStamp(2.5), (StampDate{1900, 1, 1}));
+  EXPECT_EQ(clockOfStamp(2.5), (StampClock{12, 0, 0, 0}));
+}
+
+TEST(Decoders, ValuesBeforeYear1GiveAZeroDate) {
+  const Stamp firstDay = stampFromDate(1, 1, 1);
+  EXPECT_EQ(dateOfStamp(firstDay), (StampDate{1, 1, 1}));
+  EXPECT_EQ(weekdayOfStamp(firstDay), 2) << "0001-01-01 was a Monday";
+  EXPECT_EQ(dateOfStamp(firstDay - 0.999), (StampDate{1, 1, 1})) << "same day, later time";
+  EXPECT_EQ(dateOfStamp(firstDay - 1), StampDate{});
+  EXPECT_EQ(dateOfStamp(-1e300), StampDate{});
+}
+
+TEST(Decoders, RoundToTheNearestMillisecondWithHalvesToEven) {
+  const double ms = 1.0 / 86'400'000.0;
+  EXPECT_EQ(clockOfStamp(45'000 + 0.4 * ms).millisecond, 0);
+  EXPECT_EQ(clockOfStamp(45'000 + 0.6 * ms).millisecond, 1);
+  // The last half millisecond of a day rounds into the next day.
+  const Stamp lastDay = stampFromDate(2099, 12, 31);
+  const Stamp almostMidnight = lastDay + 86'399'999.6 / 86'400'000.0;
+  EXPECT_EQ(dateOfStamp(almostMidnight), (StampDate{2100, 1, 1}));
+  EXPECT_EQ(clockOfStamp(almostMidnight), StampClock{});
+}
+
+TEST(Decoders, SurviveValuesOutsideTheRange) {
+  for (const double odd : {1e300, -1e300, std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN()}) {
+    EXPECT_EQ(dateOfStamp(odd), StampDate{}) << odd;
+    const StampClock clock = clockOfStamp(odd);
+    EXPECT_LE(clock.hour, 23);
+    const int weekday = weekdayOfStamp(odd);
+    EXPECT_GE(weekday, 1);
+    EXPECT_LE(weekday, 7);
+  }
+}
+
+TEST(LeapYears, FollowTheGregorianRule) {
+  EXPECT_TRUE(hasLeapDay(2000));
+  EXPECT_TRUE(hasLeapDay(2024));
+  EXPECT_FALSE(hasLeapDay(1900));
+  EXPECT_FALSE(hasLeapDay(2023));
+  EXPECT_TRUE(hasLeapDay(4));
+  EXPECT_FALSE(hasLeapDay(1));
+}
+
+}  // namespace
+}  // namespace quillon
