@@ -8,8 +8,8 @@
 // that are no date have a meaning of their own: -1, "not read" (only from readLastWrite), and 0,
 // "year outside what can be written" (only from packDosStamp).
 //
-// Example: 2024-12-17 14:30:58 packs to date word (44 << 9 | 12 << 5 | 17) = 0x5997 and time word
-// (14 << 11 | 30 << 5 | 29) = 0x73DD, so 0x599773DD.
+// Example: 2024-12-17 14:30:58 packs to date word (44 << 9 | 12 << 5 | 17) = 0x5991 and time word
+// (14 << 11 | 30 << 5 | 29) = 0x73DD, so 0x599173DD.
 #pragma once
 
 #include <cstdint>
