@@ -1,5 +1,7 @@
 #include "platform/localesource.h"
 
+#include <algorithm>
+
 #include <QChar>
 #include <QList>
 #include <QString>
@@ -118,9 +120,20 @@ DateItems shortDateOf(const QLocale& locale) {
   const QList<Piece> pieces = piecesOf(locale.dateFormat(QLocale::ShortFormat), kDateLetters);
   DateItems items;
   items.separator = separatorOf(firstDateLiteral(pieces));
+  qsizetype lastField = -1;
+  for (qsizetype i = 0; i < pieces.size(); ++i) {
+    if (pieces[i].letter != 0)
+      lastField = i;
+  }
   std::string pattern;
   for (qsizetype i = 0; i < pieces.size(); ++i) {
     const Piece& piece = pieces[i];
+    if (i > lastField && std::any_of(piece.text.cbegin(), piece.text.cend(),
+                                     [](QChar c) { return c.isLetter(); })) {
+      // A word after the date (bg_BG's "d.MM.yy 'г'.") would stand where the parser looks for
+      // the hour, so an unedited date and time could never be written back.
+      break;
+    }
     const bool betweenFields = i > 0 && i + 1 < pieces.size();
     if (piece.letter == 0 && betweenFields && items.separator &&
         withoutBidiMarks(piece.text).count(u' ') == withoutBidiMarks(piece.text).size()) {

@@ -51,7 +51,7 @@ const LocaleRow kLocaleRows[] = {
     {"ar_EG_marksRemoved", "ar_EG", "d/m/yyyy", "/", ":", "h:mm:ss AMPM", "ص", "م"},
     {"C_takesPosixConventions", "C", "m/d/yyyy", "/", ":", "hh:mm:ss", "AM", "PM"},
     {"POSIX_isC", "POSIX", "m/d/yyyy", "/", ":", "hh:mm:ss", "AM", "PM"},
-    {"bg_BG_wordKeptAfterDate", "bg_BG", "d/mm/yyyy г/", ".", ":", "h:mm:ss", "пр.об.", "сл.об."},
+    {"bg_BG_wordAfterDateDropped", "bg_BG", "d/mm/yyyy", ".", ":", "h:mm:ss", "пр.об.", "сл.об."},
     {"kkj_CM_separatorForBlanksBetweenNumbers", "kkj_CM", "dd/mm/yyyy", "/", ":", "hh:mm:ss", "AM",
      "PM"},
     {"fr_CA_wordAsTimeSeparatorGivesColon", "fr_CA", "yyyy/mm/dd", "-", ":", "hh:mm:ss", "a.m.",
@@ -72,6 +72,7 @@ TEST_P(LocaleSourceTest, DerivesTheItems) {
   EXPECT_EQ(localeFormats.timeLongPattern, row.timePattern);
   EXPECT_EQ(localeFormats.amMark, row.amMark);
   EXPECT_EQ(localeFormats.pmMark, row.pmMark);
+  expectUneditedTextsReadBack({1980, 1989, 2024, 2107});
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, LocaleSourceTest, ::testing::ValuesIn(kLocaleRows),
