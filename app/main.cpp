@@ -1,4 +1,6 @@
 // The entry: start-up in its fixed order, run, halt.
+#include "ui/main/main.h"
+
 #include <QString>
 #include <cstdio>
 #include <string>
@@ -7,11 +9,13 @@
 #include "app/icon.h"
 #include "app/terminate.h"
 #include "forms/application.h"
+#include "platform/systemlocale.h"
 #include "ui/about/about.h"
-#include "ui/main/main.h"
+#include "ui/main/filenames.h"
 
 int main(int argc, char* argv[]) {
   // The locale's date and time formats are read first, before everything else.
+  quillon::loadSystemLocaleFormats();
 
   // Without a display no box can be shown, and Qt would abort.
   if (const std::string problem = quillon::displayProblem(argc, argv); !problem.empty()) {
@@ -19,8 +23,12 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   quillon::TApplication application(argc, argv);
+  // Taken after Qt has removed its own options, as raw bytes: Qt's decoded list of arguments
+  // loses the bytes of names that are not UTF-8.
+  quillon::setProgramArguments(argc, argv);
   application.setWindowIcon(quillon::mainIcon());
   // The locale formats are read again when the desktop announces changed settings.
+  application.setSettingsChangeHandler(quillon::reloadSystemLocaleFormats);
   try {
     application.setTitle(QStringLiteral("quillon"));
     application.createForm(quillon::Form1);
