@@ -18,6 +18,14 @@ using quillon::Stamp;
 
 constexpr std::size_t kInputs = 4096;
 
+// Both sides hand each field of the result on, as a caller would use them. (Handing on the whole
+// struct makes GCC copy it through the stack in 16-bit pieces and reload it whole, a store-
+// forwarding stall that costs more than the calendar and measures only the benchmark.)
+template <typename... Fields>
+void keepFields(Fields... fields) {
+  (benchmark::DoNotOptimize(fields), ...);
+}
+
 struct Ymd {
   std::uint16_t year, month, day;
 };
@@ -45,7 +53,8 @@ void CalendarQuillon(benchmark::State& state) {
   for (auto _ : state) {
     const Ymd& d = in[i++ % kInputs];
     const Stamp value = quillon::stampFromDate(d.year, d.month, d.day);
-    benchmark::DoNotOptimize(quillon::dateOfStamp(value));
+    const quillon::StampDate date = quillon::dateOfStamp(value);
+    keepFields(date.year, date.month, date.day);
   }
 }
 BENCHMARK(CalendarQuillon);
@@ -56,7 +65,9 @@ void CalendarChrono(benchmark::State& state) {
   for (auto _ : state) {
     const Ymd& d = in[i++ % kInputs];
     const chr::sys_days days{chr::year{d.year} / chr::month{d.month} / chr::day{d.day}};
-    benchmark::DoNotOptimize(chr::year_month_day{days});
+    const chr::year_month_day date{days};
+    keepFields(static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+               static_cast<unsigned>(date.day()));
   }
 }
 BENCHMARK(CalendarChrono);
