@@ -31,9 +31,14 @@ static_assert(kLastDayNumber == 9999 * 365 + 9999 / 4 - 9999 / 100 + 9999 / 400,
 constexpr std::int64_t kStampOfUnixEpoch = kDayNumberOfUnixEpoch - kDayNumberOfStampZero;
 static_assert(kStampOfUnixEpoch == 25'569, "1970-01-01 is Stamp 25569");
 
+constexpr std::uint8_t kMonthLengths[2][12] = {
+    {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
+    {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
+};
+
 // 1.5 * 2^52: added to a double below 2^51 in magnitude, it leaves no bits below the units, so the
-// sum is rounded to a whole number by the rounding mode (to nearest, halves to even), and taking it
-// away again is exact. std::llrint does the same but is a call into the C library.
+// sum is rounded to a whole number by the rounding mode (to nearest, halves to even). std::llrint
+// does the same but is a call into the C library.
 constexpr double kRoundingShift = 6'755'399'441'055'744.0;
 static_assert(static_cast<double>(kSplitLimitMs) == kSplitLimit * static_cast<double>(kMsPerDay) &&
                   kSplitLimitMs < (std::int64_t{1} << 51),
@@ -53,7 +58,10 @@ DaySplit splitStamp(Stamp value) noexcept {
   std::int64_t ms = value > 0 ? kSplitLimitMs : -kSplitLimitMs;
   if (value >= -kSplitLimit && value <= kSplitLimit) {
     const double scaled = value * static_cast<double>(kMsPerDay);
-    ms = static_cast<std::int64_t>((scaled + kRoundingShift) - kRoundingShift);
+    // In [2^52, 2^53) the low bits of a double are the whole number above 2^52, so the
+    // difference of the bit patterns is the rounded value, without a conversion instruction.
+    ms = std::bit_cast<std::int64_t>(scaled + kRoundingShift) -
+         std::bit_cast<std::int64_t>(kRoundingShift);
   }
   const std::int64_t msOfDay = ms % kMsPerDay;  // (-86400000, 86400000)
   return {ms / kMsPerDay + kDayNumberOfStampZero, msOfDay < 0 ? -msOfDay : msOfDay};
@@ -94,12 +102,13 @@ StampClock makeClock(std::uint64_t hour, std::uint64_t minute, std::uint64_t sec
 // the Stamp's day 0 are ours.
 bool tryStampFromDate(std::uint16_t year, std::uint16_t month, std::uint16_t day,
                       Stamp& value) noexcept {
-  // chrono::month and chrono::day hold one byte each, so larger fields are refused before.
-  if (year < 1 || year > 9999 || month > 12 || day > 31)
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1)
+    return false;
+  // A table rather than year_month_day::ok(), whose test for February is a branch that random
+  // dates mispredict.
+  if (day > kMonthLengths[hasLeapDay(year) ? 1 : 0][month - 1])
     return false;
   const chr::year_month_day date{chr::year{year}, chr::month{month}, chr::day{day}};
-  if (!date.ok())
-    return false;
   const std::int64_t days = chr::sys_days{date}.time_since_epoch().count();
   value = static_cast<Stamp>(days + kStampOfUnixEpoch);
   return true;
