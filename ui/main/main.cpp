@@ -10,4 +10,6 @@ TForm1::TForm1() : ui_(std::make_unique<Ui::TForm1>()) { setupLayout(*ui_); }
 
 TForm1::~TForm1() = default;
 
+void TForm1::doClose() { close(); }
+
 }  // namespace quillon
