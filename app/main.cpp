@@ -1,4 +1,6 @@
 // The entry: start-up in its fixed order, run, halt.
+#include "ui/main/main.h"
+
 #include <QString>
 #include <cstdio>
 #include <string>
@@ -8,7 +10,6 @@
 #include "app/terminate.h"
 #include "forms/application.h"
 #include "ui/about/about.h"
-#include "ui/main/main.h"
 
 int main(int argc, char* argv[]) {
   // The locale's date and time formats are read first, before everything else.

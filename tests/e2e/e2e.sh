@@ -7,6 +7,10 @@ program=$1
 scenario=$2
 work=$(mktemp -d)
 pids=()
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# Sanitizer builds: narrow suppressions for system libraries that the real display brings in.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}suppressions=$here/asan.supp"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan.supp"
 
 cleanup() {
   local pid

@@ -6,7 +6,9 @@ namespace quillon {
 
 TAboutBox* AboutBox = nullptr;
 
-TAboutBox::TAboutBox() : ui_(std::make_unique<Ui::TAboutBox>()) { setupLayout(*ui_); }
+TAboutBox::TAboutBox() : ui_(std::make_unique<Ui::TAboutBox>()) {
+  setupLayout(*ui_);
+}
 
 TAboutBox::~TAboutBox() = default;
 
