@@ -21,11 +21,41 @@ Stamp unpackDosStamp(DosStamp packed) {
 
 DosStamp packDosStamp(Stamp value) noexcept {
   const StampDate date = dateOfStamp(value);
-  if (date.year < 1980 || date.year > 2099) return kDosStampOutOfRange;
+  if (date.year < 1980 || date.year > 2099)
+    return kDosStampOutOfRange;
   const StampClock clock = clockOfStamp(value);
   const std::uint32_t timeWord = (clock.second >> 1) | (clock.minute << 5) | (clock.hour << 11);
   const std::uint32_t dateWord = date.day | (date.month << 5) | ((date.year - 1980u) << 9);
   return std::bit_cast<DosStamp>(dateWord << 16 | timeWord);
+}
+
+DosStamp joinDosStamp(const DosDateTime& fields) noexcept {
+  Stamp ignored = 0;
+  if (fields.year < 1980 || fields.year > 2107 ||
+      !tryStampFromDate(fields.year, fields.month, fields.day, ignored) || fields.hour > 23 ||
+      fields.minute > 59 || fields.second > 59) {
+    return kDosStampNotRead;
+  }
+  const std::uint32_t timeWord = (fields.second >> 1) | (fields.minute << 5) | (fields.hour << 11);
+  const std::uint32_t dateWord = fields.day | (fields.month << 5) | ((fields.year - 1980u) << 9);
+  return std::bit_cast<DosStamp>(dateWord << 16 | timeWord);
+}
+
+bool splitDosStamp(DosStamp packed, DosDateTime& fields) noexcept {
+  const auto bits = std::bit_cast<std::uint32_t>(packed);
+  const DosDateTime split{static_cast<std::uint16_t>((bits >> 25) + 1980),
+                          static_cast<std::uint16_t>((bits >> 21) & 15),
+                          static_cast<std::uint16_t>((bits >> 16) & 31),
+                          static_cast<std::uint16_t>((bits >> 11) & 31),
+                          static_cast<std::uint16_t>((bits >> 5) & 63),
+                          static_cast<std::uint16_t>((bits & 31) * 2)};
+  Stamp ignored = 0;
+  if (!tryStampFromDate(split.year, split.month, split.day, ignored) || split.hour > 23 ||
+      split.minute > 59 || split.second > 58) {
+    return false;
+  }
+  fields = split;
+  return true;
 }
 
 }  // namespace quillon

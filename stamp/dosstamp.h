@@ -8,8 +8,8 @@
 // that are no date have a meaning of their own: -1, "not read" (only from readLastWrite), and 0,
 // "year outside what can be written" (only from packDosStamp).
 //
-// Example: 2024-12-17 14:30:58 packs to date word (44 << 9 | 12 << 5 | 17) = 0x5997 and time word
-// (14 << 11 | 30 << 5 | 29) = 0x73DD, so 0x599773DD.
+// Example: 2024-12-17 14:30:58 packs to date word (44 << 9 | 12 << 5 | 17) = 0x5991 and time word
+// (14 << 11 | 30 << 5 | 29) = 0x73DD, so 0x599173DD.
 #pragma once
 
 #include <cstdint>
@@ -30,5 +30,23 @@ Stamp unpackDosStamp(DosStamp packed);
 // 0 for a year outside 1980-2099 (not 2107: later years are not written). The millisecond is
 // dropped and an odd second loses its lowest bit. Never raises.
 DosStamp packDosStamp(Stamp value) noexcept;
+
+// The fields of a packed value as a calendar date and clock time, the second already doubled.
+struct DosDateTime {
+  std::uint16_t year = 0;    // 1980-2107
+  std::uint16_t month = 0;   // 1-12
+  std::uint16_t day = 0;     // 1 to the month's length
+  std::uint16_t hour = 0;    // 0-23
+  std::uint16_t minute = 0;  // 0-59
+  std::uint16_t second = 0;  // 0-58, even
+  friend bool operator==(const DosDateTime&, const DosDateTime&) = default;
+};
+
+// The whole range of the format, 1980-2107, for file times (unlike packDosStamp, which stops at
+// 2099). joinDosStamp gives -1 for a year outside 1980-2107 or any other invalid field; an odd
+// second loses its lowest bit. splitDosStamp gives false for a value that is no valid date and
+// time (0 and -1 among them) and leaves fields alone.
+DosStamp joinDosStamp(const DosDateTime& fields) noexcept;
+bool splitDosStamp(DosStamp packed, DosDateTime& fields) noexcept;
 
 }  // namespace quillon

@@ -20,8 +20,7 @@ constexpr double kSplitLimit = 1e7;
 
 static_assert(kLastDayNumber == 9999 * 365 + 9999 / 4 - 9999 / 100 + 9999 / 400,
               "9999-12-31 is the last day of the valid range");
-static_assert(kDayNumberOfUnixEpoch - kDayNumberOfStampZero == 25'569,
-              "1970-01-01 is Stamp 25569");
+static_assert(kDayNumberOfUnixEpoch - kDayNumberOfStampZero == 25'569, "1970-01-01 is Stamp 25569");
 
 constexpr std::uint16_t kMonthLengths[2][12] = {
     {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
@@ -29,18 +28,21 @@ constexpr std::uint16_t kMonthLengths[2][12] = {
 };
 
 struct DaySplit {
-  std::int64_t dayNumber;   // 0001-01-01 is day 1
-  std::int64_t msOfDay;     // [0, 86399999]
+  std::int64_t dayNumber;  // 0001-01-01 is day 1
+  std::int64_t msOfDay;    // [0, 86399999]
 };
 
 // Rounds to the millisecond, a half going to the even neighbour, then splits into the day and
 // the time of day. Below zero the day is taken toward zero and the time of day is |fraction|.
 // Values far outside the range (NaN too) are pinned outside it, where no date is decoded.
 DaySplit splitStamp(Stamp value) noexcept {
-  if (!(value >= -kSplitLimit)) value = -kSplitLimit;
-  if (value > kSplitLimit) value = kSplitLimit;
+  if (!(value >= -kSplitLimit))
+    value = -kSplitLimit;
+  if (value > kSplitLimit)
+    value = kSplitLimit;
   const std::int64_t ms = std::llrint(value * static_cast<double>(kMsPerDay));
-  if (ms >= 0) return {ms / kMsPerDay + kDayNumberOfStampZero, ms % kMsPerDay};
+  if (ms >= 0)
+    return {ms / kMsPerDay + kDayNumberOfStampZero, ms % kMsPerDay};
   return {kDayNumberOfStampZero - (-ms) / kMsPerDay, (-ms) % kMsPerDay};
 }
 
@@ -49,12 +51,15 @@ DaySplit splitStamp(Stamp value) noexcept {
 bool tryStampFromDate(std::uint16_t year, std::uint16_t month, std::uint16_t day,
                       Stamp& value) noexcept {
   // Month first, so that the table is only read for months 1 to 12.
-  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1)
+    return false;
   const auto& lengths = kMonthLengths[hasLeapDay(year) ? 1 : 0];
-  if (day > lengths[month - 1]) return false;
+  if (day > lengths[month - 1])
+    return false;
   std::int64_t days = 0;
-  for (int m = 0; m < month - 1; ++m) days += lengths[m];
-  const std::int64_t y = year - 1;  // [0, 9998]
+  for (int m = 0; m < month - 1; ++m)
+    days += lengths[m];
+  const std::int64_t y = year - 1;                    // [0, 9998]
   days += y * 365 + y / 4 - y / 100 + y / 400 + day;  // the day number, [1, 3652059]
   value = static_cast<Stamp>(days - kDayNumberOfStampZero);
   return true;
@@ -62,13 +67,15 @@ bool tryStampFromDate(std::uint16_t year, std::uint16_t month, std::uint16_t day
 
 Stamp stampFromDate(std::uint16_t year, std::uint16_t month, std::uint16_t day) {
   Stamp value = 0;
-  if (!tryStampFromDate(year, month, day, value)) throw EConvertError(kInvalidDateMessage);
+  if (!tryStampFromDate(year, month, day, value))
+    throw EConvertError(kInvalidDateMessage);
   return value;
 }
 
 bool tryStampFromClock(std::uint16_t hour, std::uint16_t minute, std::uint16_t second,
                        std::uint16_t millisecond, Stamp& value) noexcept {
-  if (hour > 23 || minute > 59 || second > 59 || millisecond > 999) return false;
+  if (hour > 23 || minute > 59 || second > 59 || millisecond > 999)
+    return false;
   const std::int64_t ms = hour * 3'600'000LL + minute * 60'000LL + second * 1'000LL + millisecond;
   value = static_cast<double>(ms) / static_cast<double>(kMsPerDay);
   return true;
@@ -85,7 +92,8 @@ Stamp stampFromClock(std::uint16_t hour, std::uint16_t minute, std::uint16_t sec
 
 StampDate dateOfStamp(Stamp value) noexcept {
   const std::int64_t dayNumber = splitStamp(value).dayNumber;
-  if (dayNumber <= 0 || dayNumber > kLastDayNumber) return {};
+  if (dayNumber <= 0 || dayNumber > kLastDayNumber)
+    return {};
 
   // The civil date of a count of days, by 400-year eras that start on 1 March so that the leap
   // day ends each year (H. Hinnant, "chrono-Compatible Low-Level Date Algorithms").
@@ -93,11 +101,11 @@ StampDate dateOfStamp(Stamp value) noexcept {
   const std::int64_t era = z / 146'097;                                // [0, 25], z > 0 here
   const std::int64_t doe = z - era * 146'097;                          // [0, 146096]
   const std::int64_t yoe = (doe - doe / 1'460 + doe / 36'524 - doe / 146'096) / 365;  // [0, 399]
-  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);    // [0, 365]
-  const std::int64_t mp = (5 * doy + 2) / 153;                         // [0, 11], March first
-  const std::int64_t day = doy - (153 * mp + 2) / 5 + 1;               // [1, 31]
-  const std::int64_t month = mp < 10 ? mp + 3 : mp - 9;                // [1, 12]
-  const std::int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);    // [1, 9999]
+  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);                   // [0, 365]
+  const std::int64_t mp = (5 * doy + 2) / 153;                       // [0, 11], March first
+  const std::int64_t day = doy - (153 * mp + 2) / 5 + 1;             // [1, 31]
+  const std::int64_t month = mp < 10 ? mp + 3 : mp - 9;              // [1, 12]
+  const std::int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);  // [1, 9999]
   return {static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
           static_cast<std::uint16_t>(day)};
 }

@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdint>
 #include <limits>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "stamp/errors.h"
 #include "stamp/stamp.h"
@@ -49,12 +49,11 @@ TEST(CalendarWalk, EveryDayFromYear1To9999MatchesChrono) {
 
 TEST(CalendarWalk, EveryMillisecondOfADayRoundTrips) {
   for (std::uint32_t ms = 0; ms < 86'400'000; ms += 7) {
-    const StampClock clock{static_cast<std::uint16_t>(ms / 3'600'000),
-                           static_cast<std::uint16_t>(ms / 60'000 % 60),
-                           static_cast<std::uint16_t>(ms % 60'000 / 1'000),
-                           static_cast<std::uint16_t>(ms % 1'000)};
-    const Stamp fraction = stampFromClock(clock.hour, clock.minute, clock.second,
-                                          clock.millisecond);
+    const StampClock clock{
+        static_cast<std::uint16_t>(ms / 3'600'000), static_cast<std::uint16_t>(ms / 60'000 % 60),
+        static_cast<std::uint16_t>(ms % 60'000 / 1'000), static_cast<std::uint16_t>(ms % 1'000)};
+    const Stamp fraction =
+        stampFromClock(clock.hour, clock.minute, clock.second, clock.millisecond);
     ASSERT_GE(fraction, 0.0);
     ASSERT_LT(fraction, 1.0);
     // On late dates the fraction carries fewer bits; the millisecond must survive anyway.
@@ -94,18 +93,15 @@ INSTANTIATE_TEST_SUITE_P(
     Boundaries, DateValidity,
     testing::Values(DateRow{"first_day_of_year_1", 1, 1, 1, true},
                     DateRow{"last_day_of_9999", 9999, 12, 31, true},
-                    DateRow{"year_0", 0, 1, 1, false},
-                    DateRow{"year_10000", 10000, 1, 1, false},
+                    DateRow{"year_0", 0, 1, 1, false}, DateRow{"year_10000", 10000, 1, 1, false},
                     DateRow{"leap_day_2000", 2000, 2, 29, true},
                     DateRow{"no_leap_day_in_century_1900", 1900, 2, 29, false},
                     DateRow{"leap_day_2024", 2024, 2, 29, true},
                     DateRow{"no_leap_day_2023", 2023, 2, 29, false},
-                    DateRow{"april_31", 2024, 4, 31, false},
-                    DateRow{"month_0", 2024, 0, 1, false},
+                    DateRow{"april_31", 2024, 4, 31, false}, DateRow{"month_0", 2024, 0, 1, false},
                     DateRow{"month_13", 2024, 13, 1, false},
                     DateRow{"month_15_day_31", 2107, 15, 31, false},
-                    DateRow{"day_0", 2024, 1, 0, false},
-                    DateRow{"day_32", 2024, 1, 32, false}),
+                    DateRow{"day_0", 2024, 1, 0, false}, DateRow{"day_32", 2024, 1, 32, false}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Clock, RejectsEachFieldOneBeyondItsRangeWithTheTimeMessage) {
@@ -159,9 +155,9 @@ TEST(Decoders, RoundToTheNearestMillisecondWithHalvesToEven) {
 }
 
 TEST(Decoders, SurviveValuesOutsideTheRange) {
-  for (const double odd : {1e300, -1e300, std::numeric_limits<double>::infinity(),
-                           -std::numeric_limits<double>::infinity(),
-                           std::numeric_limits<double>::quiet_NaN()}) {
+  for (const double odd :
+       {1e300, -1e300, std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
     EXPECT_EQ(dateOfStamp(odd), StampDate{}) << odd;
     const StampClock clock = clockOfStamp(odd);
     EXPECT_LE(clock.hour, 23);

@@ -1,0 +1,97 @@
+#include "stamp/localtime.h"
+
+#include <time.h>
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <ctime>
+
+namespace quillon {
+namespace {
+
+constexpr std::int64_t kSecondsPerHour = 3'600;
+// No zone's offset from UTC has gone beyond 15 hours; this bounds where the instants of one local
+// time can lie.
+constexpr std::int64_t kOffsetBoundHours = 26;
+// Sampling the offsets once an hour across that window finds every offset in force there:
+// zones do not change twice within an hour.
+constexpr std::size_t kSamples = 2 * kOffsetBoundHours + 1;
+
+static_assert(sizeof(std::time_t) == 8, "file times beyond 2038 need a 64-bit time_t");
+
+// The local time read as if it were UTC: seconds since 1970-01-01 00:00 of the same calendar.
+std::int64_t naiveSeconds(const CivilTime& local) noexcept {
+  namespace chr = std::chrono;
+  const chr::sys_days day = chr::year{local.year} / local.month / local.day;
+  return static_cast<std::int64_t>(day.time_since_epoch().count()) * 86'400 +
+         local.hour * kSecondsPerHour + local.minute * 60 + local.second;
+}
+
+}  // namespace
+
+std::optional<CivilTime> localTimeAt(std::int64_t instant) noexcept {
+  const std::time_t t = instant;
+  std::tm tm{};
+  if (localtime_r(&t, &tm) == nullptr)
+    return std::nullopt;
+  // std::chrono's calendar holds years -32767 to 32767; files are never dated outside it.
+  if (tm.tm_year < -32'767 - 1900 || tm.tm_year > 32'767 - 1900)
+    return std::nullopt;
+  return CivilTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+std::optional<std::int64_t> instantOfLocalTime(const CivilTime& local,
+                                               std::optional<std::int64_t> current) noexcept {
+  const std::int64_t wanted = naiveSeconds(local);
+
+  // The offsets in force around the wanted time, and the one in force at the last sample that
+  // shows an earlier local time (the offset before a skip, should the time lie in one).
+  std::array<std::int64_t, kSamples> offsets{};
+  std::size_t offsetCount = 0;
+  std::optional<std::int64_t> offsetBefore;
+  for (std::int64_t k = -kOffsetBoundHours; k <= kOffsetBoundHours; ++k) {
+    const std::int64_t sample = wanted + k * kSecondsPerHour;
+    const std::optional<CivilTime> shown = localTimeAt(sample);
+    if (!shown)
+      continue;
+    const std::int64_t offset = naiveSeconds(*shown) - sample;
+    if (naiveSeconds(*shown) < wanted)
+      offsetBefore = offset;
+    bool known = false;
+    for (std::size_t i = 0; i < offsetCount; ++i)
+      known = known || offsets[i] == offset;
+    if (!known)
+      offsets[offsetCount++] = offset;
+  }
+
+  // Every instant that shows the wanted local time, in ascending order.
+  std::array<std::int64_t, kSamples> instants{};
+  std::size_t instantCount = 0;
+  for (std::size_t i = 0; i < offsetCount; ++i) {
+    const std::int64_t candidate = wanted - offsets[i];
+    const std::optional<CivilTime> shown = localTimeAt(candidate);
+    if (!shown || naiveSeconds(*shown) != wanted)
+      continue;
+    std::size_t at = instantCount++;
+    for (; at > 0 && instants[at - 1] > candidate; --at)
+      instants[at] = instants[at - 1];
+    instants[at] = candidate;
+  }
+
+  if (instantCount == 0) {
+    if (!offsetBefore)
+      return std::nullopt;
+    return wanted - *offsetBefore;
+  }
+  if (current) {
+    for (std::size_t i = 0; i < instantCount; ++i) {
+      const std::int64_t into = *current - instants[i];
+      if (into >= 0 && into < 2)
+        return instants[i];
+    }
+  }
+  return instants[0];
+}
+
+}  // namespace quillon

@@ -1,0 +1,207 @@
+#include "stamp/stampfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "stamp/localtime.h"
+
+namespace quillon {
+
+FileHandle openedFile = 0;
+
+namespace {
+
+// Write access only; O_NONBLOCK so that the open never waits (for a FIFO's reader, or for another
+// process's lease to be broken); O_NOCTTY so that a terminal never becomes ours.
+constexpr int kOpenFlags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+// What writeLastWrite needs to tell that the path still names the held file.
+struct HeldFile {
+  FileHandle handle;
+  std::string path;
+  dev_t device;
+  ino_t inode;
+};
+
+std::vector<HeldFile>& heldFiles() noexcept {
+  static std::vector<HeldFile> files;
+  return files;
+}
+
+HeldFile* findHeld(FileHandle handle) noexcept {
+  auto& files = heldFiles();
+  const auto it = std::find_if(files.begin(), files.end(),
+                               [handle](const HeldFile& f) { return f.handle == handle; });
+  return it == files.end() ? nullptr : &*it;
+}
+
+int lastError() noexcept {
+  return errno != 0 ? errno : EIO;
+}
+
+// A regular file with at least one write permission bit. Root may write any file, so the bits
+// are tested here: a file without any is "read-only" for everybody.
+bool isHoldable(const struct stat& status) noexcept {
+  return S_ISREG(status.st_mode) && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
+
+bool isSameFile(const struct stat& a, const struct stat& b) noexcept {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Opens the file the path names for writing, but only when it is a holdable regular file. The
+// path is first opened with O_PATH, which opens nothing (no driver runs, no FIFO is waited for)
+// and follows symbolic links; what it names is checked, and that very inode is then opened again
+// through /proc, so the path cannot be swapped for a device in between.
+int openRegularFile(const std::string& path, struct stat& status) noexcept {
+  const int probe = open(path.c_str(), O_PATH | O_CLOEXEC);
+  if (probe < 0)
+    return -1;
+  struct stat probed {};
+  int fd = -1;
+  if (fstat(probe, &probed) == 0 && isHoldable(probed)) {
+    char reopen[32];
+    std::snprintf(reopen, sizeof reopen, "/proc/self/fd/%d", probe);
+    fd = open(reopen, kOpenFlags);
+    // Without /proc the path itself is opened; the check on the descriptor below still refuses
+    // whatever else it might name by then.
+    if (fd < 0 && errno == ENOENT && access("/proc/self/fd", F_OK) != 0) {
+      fd = open(path.c_str(), kOpenFlags);
+    }
+  }
+  close(probe);
+  if (fd < 0)
+    return -1;
+
+  // A handle of 0 would read as "no file held" (possible when standard input is closed).
+  if (fd == 0) {
+    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, 1);
+    close(fd);
+    if (moved < 0)
+      return -1;
+    fd = moved;
+  }
+  if (fstat(fd, &status) != 0 || !isHoldable(status) || !isSameFile(status, probed)) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// The exclusive hold: a write lock on the whole file, owned by this open file description, so a
+// second hold fails in this process too. A file system that takes no locks is held unlocked.
+bool lockExclusively(int fd) noexcept {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 0;
+  lock.l_len = 0;  // to the end, however far it grows
+  if (fcntl(fd, F_OFD_SETLK, &lock) == 0)
+    return true;
+  return errno != EAGAIN && errno != EACCES;
+}
+
+// A write lease can only be taken while no other descriptor has the file open, so taking one
+// and giving it back at once tells whether another process has the file open. Where no lease can
+// be taken at all (another owner's file, a file system without leases) the probe is skipped.
+bool isOpenElsewhere(int fd) noexcept {
+  // Should another process open the file while the lease lasts, the kernel signals us, by
+  // default with SIGIO, which would end the process. SIGURG is ignored unless handled.
+  fcntl(fd, F_SETSIG, SIGURG);
+  if (fcntl(fd, F_SETLEASE, F_WRLCK) == 0)
+    return fcntl(fd, F_SETLEASE, F_UNLCK) != 0;
+  return errno == EAGAIN;
+}
+
+}  // namespace
+
+FileHandle holdFile(const std::string& path) noexcept {
+  // A path is handed to the system as a C string: a NUL inside would cut it to another name.
+  if (path.empty() || path.find('\0') != std::string::npos)
+    return -1;
+  struct stat status {};
+  const int fd = openRegularFile(path, status);
+  if (fd < 0)
+    return -1;
+
+  const int flags = fcntl(fd, F_GETFL);
+  if (!lockExclusively(fd) || isOpenElsewhere(fd) || flags < 0 ||
+      fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    close(fd);
+    return -1;
+  }
+  try {
+    heldFiles().push_back(HeldFile{fd, path, status.st_dev, status.st_ino});
+  } catch (...) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+void releaseFile(FileHandle handle) noexcept {
+  auto& files = heldFiles();
+  const auto it = std::find_if(files.begin(), files.end(),
+                               [handle](const HeldFile& f) { return f.handle == handle; });
+  if (it == files.end())
+    return;
+  close(handle);  // also drops the lock
+  files.erase(it);
+}
+
+DosStamp readLastWrite(FileHandle handle) noexcept {
+  const HeldFile* held = findHeld(handle);
+  struct stat status {};
+  if (held == nullptr || fstat(held->handle, &status) != 0)
+    return kDosStampNotRead;
+  // Fractions of a second are dropped, and joinDosStamp drops an odd second.
+  const std::optional<CivilTime> local = localTimeAt(status.st_mtim.tv_sec);
+  if (!local || local->year < 1980 || local->year > 2107)
+    return kDosStampNotRead;
+  return joinDosStamp(DosDateTime{
+      static_cast<std::uint16_t>(local->year), static_cast<std::uint16_t>(local->month),
+      static_cast<std::uint16_t>(local->day), static_cast<std::uint16_t>(local->hour),
+      static_cast<std::uint16_t>(local->minute), static_cast<std::uint16_t>(local->second)});
+}
+
+std::int32_t writeLastWrite(FileHandle handle, DosStamp packed) noexcept {
+  DosDateTime fields;
+  if (!splitDosStamp(packed, fields))
+    return EINVAL;
+  const HeldFile* held = findHeld(handle);
+  if (held == nullptr)
+    return EBADF;
+
+  // Once an editor has saved by renaming a new file over the old one, or the file was deleted,
+  // the held descriptor no longer has the name: setting its date would change nothing anyone sees.
+  struct stat heldStatus {};
+  struct stat namedStatus {};
+  if (fstat(held->handle, &heldStatus) != 0)
+    return lastError();
+  if (stat(held->path.c_str(), &namedStatus) != 0)
+    return lastError();
+  if (!isSameFile(heldStatus, namedStatus))
+    return ESTALE;
+
+  const std::optional<std::int64_t> instant = instantOfLocalTime(
+      CivilTime{fields.year, fields.month, fields.day, fields.hour, fields.minute, fields.second},
+      heldStatus.st_mtim.tv_sec);
+  if (!instant)
+    return EOVERFLOW;
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<std::time_t>(*instant), 0}};
+  if (futimens(held->handle, times) != 0)
+    return lastError();
+  return 0;
+}
+
+}  // namespace quillon
