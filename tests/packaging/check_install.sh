@@ -45,8 +45,8 @@ grep -q "<id>$id</id>" "$root/$metainfo" || { echo "metadata id is not $id"; fai
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$root/$metainfo" || {
   echo "metadata launchable is not $id.desktop"; fail=1; }
 grep -q "<binary>$exec_bin</binary>" "$root/$metainfo" || { echo "metadata binary differs"; fail=1; }
-[ -x "$root/share/kio/servicemenus/$id.desktop" ] || {
-  echo "the KDE service menu must be executable"; fail=1; }
+grep -q '^Exec=quillon %f$' "$root/share/kio/servicemenus/$id.desktop" || {
+  echo "the KDE service menu does not start quillon with the file"; fail=1; }
 
 [ $fail -eq 0 ] && echo "install tree complete"
 exit $fail
