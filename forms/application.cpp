@@ -1,0 +1,214 @@
+#include "forms/application.h"
+
+#include <cxxabi.h>
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+#include <utility>
+
+namespace quillon {
+namespace {
+
+// Longest caption the error box reads back from the title.
+constexpr qsizetype kMaxCaptionLength = 255;
+
+MessageBoxObserver& messageBoxObserver() {
+  static MessageBoxObserver observer;
+  return observer;
+}
+
+void showBox(QMessageBox& box) {
+  box.setWindowModality(Qt::ApplicationModal);
+  if (messageBoxObserver()) {
+    // The timer fires inside the box's own loop, once the box is on the screen.
+    QTimer::singleShot(0, &box, [&box] {
+      if (messageBoxObserver()) {
+        messageBoxObserver()(box);
+      }
+    });
+  }
+  box.exec();
+}
+
+QString currentExceptionMessage() {
+  try {
+    throw;
+  } catch (const std::exception& failure) {
+    return QString::fromUtf8(failure.what());
+  } catch (...) {
+    return QString();
+  }
+}
+
+}  // namespace
+
+int startupShowCommand() noexcept {
+  return kShowDefault;
+}
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  // The main form's close ends the application, not the last window's.
+  setQuitOnLastWindowClosed(false);
+}
+
+TApplication::~TApplication() {
+  halt();
+}
+
+TApplication* TApplication::instance() noexcept {
+  return qobject_cast<TApplication*>(QCoreApplication::instance());
+}
+
+void TApplication::setTitle(const QString& title) {
+  setApplicationName(title);
+}
+
+QString TApplication::title() const {
+  return applicationName();
+}
+
+void TApplication::adoptForm(TForm* form) {
+  forms_.push_back(form);
+  if (mainForm_ == nullptr) {
+    mainForm_ = form;
+  }
+}
+
+void TApplication::run(int showCommand) {
+  if (mainForm_ == nullptr) {
+    return;
+  }
+  if (showCommand == kShowMaximized) {
+    mainForm_->setWindowState(mainForm_->windowState() | Qt::WindowMaximized);
+  } else if (showCommand == kShowMinNoActive) {
+    mainForm_->setAttribute(Qt::WA_ShowWithoutActivating);
+    mainForm_->setWindowState(mainForm_->windowState() | Qt::WindowMinimized);
+  }
+  mainForm_->setVisible(true);
+  // terminate may already have come, from the main form's OnShow or an error box's loop.
+  if (!terminated_) {
+    exec();
+  }
+}
+
+void TApplication::terminate() {
+  terminated_ = true;
+  QCoreApplication::exit(0);
+}
+
+void TApplication::halt() {
+  for (TForm* form : forms_) {
+    form->hide();
+  }
+  while (!forms_.empty()) {
+    TForm* form = forms_.back();
+    forms_.pop_back();
+    delete form;
+  }
+  mainForm_ = nullptr;
+  terminated_ = false;
+}
+
+void TApplication::setSettingsChangeHandler(std::function<void()> handler) {
+  settingsChangeHandler_ = std::move(handler);
+}
+
+bool TApplication::event(QEvent* event) {
+  if (event->type() == QEvent::LocaleChange && settingsChangeHandler_) {
+    settingsChangeHandler_();
+  }
+  return QApplication::event(event);
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (...) {
+    handleException();
+    return true;
+  }
+}
+
+void TApplication::handleException() noexcept {
+  try {
+    try {
+      throw;
+    } catch (const std::exception& failure) {
+      reportFailure(failure);
+    } catch (...) {
+      reportFailure(QStringLiteral("Exception of class %1").arg(currentExceptionClassName()));
+    }
+  } catch (...) {
+    // The box itself could not be shown (out of memory): there is no one left to tell.
+  }
+}
+
+QString errorBoxText(const QString& message) {
+  // Every character from U+0080 up is above ".", and so is either half of a surrogate pair.
+  if (!message.isEmpty() && message.back().unicode() > u'.') {
+    return message + u'.';
+  }
+  return message;
+}
+
+void reportFailure(const std::exception& failure) {
+  reportFailure(QString::fromUtf8(failure.what()));
+}
+
+void reportFailure(const QString& message) {
+  // A pressed button or a drag ends before the box takes over the input.
+  if (QWidget* grabber = QWidget::mouseGrabber()) {
+    grabber->releaseMouse();
+  }
+  if (QWidget* popup = QApplication::activePopupWidget()) {
+    popup->close();
+  }
+  const QPointer<QWidget> active = QApplication::activeWindow();
+  QMessageBox box(QMessageBox::Critical,
+                  QCoreApplication::applicationName().left(kMaxCaptionLength),
+                  errorBoxText(message), QMessageBox::Ok);
+  box.setTextFormat(Qt::PlainText);
+  showBox(box);
+  if (active != nullptr && active->isVisible()) {
+    active->activateWindow();
+  }
+}
+
+QString currentExceptionClassName() {
+  const std::type_info* type = abi::__cxa_current_exception_type();
+  if (type == nullptr) {
+    return QString();
+  }
+  int status = 0;
+  const std::unique_ptr<char, decltype(&std::free)> demangled(
+      abi::__cxa_demangle(type->name(), nullptr, nullptr, &status), &std::free);
+  QString name = QString::fromUtf8(status == 0 && demangled ? demangled.get() : type->name());
+  const qsizetype scope = name.lastIndexOf(QStringLiteral("::"));
+  if (scope >= 0 && !name.contains(u'<')) {
+    name = name.mid(scope + 2);
+  }
+  return name;
+}
+
+void reportFatalFailure() noexcept {
+  try {
+    const QString text =
+        QStringLiteral("%1: %2").arg(currentExceptionClassName(), currentExceptionMessage());
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Anwendungsfehler"), text,
+                    QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    showBox(box);
+  } catch (...) {
+    // Nothing more can be shown; the caller ends the process with its failure code.
+  }
+}
+
+MessageBoxObserver setMessageBoxObserver(MessageBoxObserver observer) {
+  return std::exchange(messageBoxObserver(), std::move(observer));
+}
+
+}  // namespace quillon

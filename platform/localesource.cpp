@@ -1,0 +1,249 @@
+#include "platform/localesource.h"
+
+#include <algorithm>
+
+#include <QChar>
+#include <QList>
+#include <QString>
+
+namespace quillon {
+namespace {
+
+bool isBidiMark(char16_t c) {
+  return c == u'\u200E' || c == u'\u200F' || c == u'\u061C' || (c >= u'\u202A' && c <= u'\u202E') ||
+         (c >= u'\u2066' && c <= u'\u2069');
+}
+
+QString withoutBidiMarks(QString text) {
+  text.removeIf([](QChar c) { return isBidiMark(c.unicode()); });
+  return text;
+}
+
+std::string utf8(const QString& text) {
+  return withoutBidiMarks(text).toStdString();
+}
+
+// A piece of a Qt date or time format: a field (a run of one format letter) or literal text.
+struct Piece {
+  char16_t letter = 0;  // 0 for literal text
+  int count = 0;
+  QString text;
+};
+
+bool isAsciiLetter(char16_t c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// Reads a Qt format: text between single quotes is literal, two single quotes are one; a run of
+// one of fieldLetters is a field (d and M at most four long, as Qt reads them); every other
+// character is literal.
+QList<Piece> piecesOf(const QString& format, QStringView fieldLetters) {
+  QList<Piece> pieces;
+  auto literal = [&pieces](QChar c) {
+    if (pieces.isEmpty() || pieces.back().letter != 0)
+      pieces.append(Piece{});
+    pieces.back().text += c;
+  };
+  const qsizetype n = format.size();
+  qsizetype i = 0;
+  while (i < n) {
+    const QChar c = format[i];
+    if (c == u'\'') {
+      if (i + 1 < n && format[i + 1] == u'\'') {
+        literal(c);
+        i += 2;
+        continue;
+      }
+      ++i;
+      while (i < n) {
+        if (format[i] == u'\'') {
+          if (i + 1 < n && format[i + 1] == u'\'') {
+            literal(format[i]);
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        literal(format[i++]);
+      }
+      continue;
+    }
+    if (!fieldLetters.contains(c)) {
+      literal(c);
+      ++i;
+      continue;
+    }
+    qsizetype run = 1;
+    while (i + run < n && format[i + run] == c)
+      ++run;
+    if (c == u'd' || c == u'M')
+      run = qMin<qsizetype>(run, 4);
+    pieces.append(Piece{c.unicode(), static_cast<int>(run), {}});
+    i += run;
+  }
+  return pieces;
+}
+
+// One punctuation or symbol character, blanks and marks apart; nullopt otherwise.
+std::optional<std::string> separatorOf(const QString& literal) {
+  QString text = withoutBidiMarks(literal);
+  text.remove(u' ');
+  if (text.size() != 1 || !(text[0].isPunct() || text[0].isSymbol()))
+    return std::nullopt;
+  return text.toStdString();
+}
+
+// The literal text between the first two fields of a short date.
+QString firstDateLiteral(const QList<Piece>& pieces) {
+  qsizetype first = -1;
+  for (qsizetype i = 0; i < pieces.size(); ++i) {
+    if (pieces[i].letter == 0)
+      continue;
+    if (first >= 0)
+      return i == first + 2 ? pieces[first + 1].text : QString();
+    first = i;
+  }
+  return {};
+}
+
+constexpr char16_t kDateLetters[] = u"dMy";
+
+struct DateItems {
+  std::optional<std::string> pattern;
+  std::optional<std::string> separator;
+};
+
+DateItems shortDateOf(const QLocale& locale) {
+  if (locale.language() == QLocale::C)
+    return {"m/d/yyyy", "/"};
+  const QList<Piece> pieces = piecesOf(locale.dateFormat(QLocale::ShortFormat), kDateLetters);
+  DateItems items;
+  items.separator = separatorOf(firstDateLiteral(pieces));
+  qsizetype lastField = -1;
+  for (qsizetype i = 0; i < pieces.size(); ++i) {
+    if (pieces[i].letter != 0)
+      lastField = i;
+  }
+  std::string pattern;
+  for (qsizetype i = 0; i < pieces.size(); ++i) {
+    const Piece& piece = pieces[i];
+    if (i > lastField && std::any_of(piece.text.cbegin(), piece.text.cend(),
+                                     [](QChar c) { return c.isLetter(); })) {
+      // A word after the date (bg_BG's "d.MM.yy 'г'.") would stand where the parser looks for
+      // the hour, so an unedited date and time could never be written back.
+      break;
+    }
+    const bool betweenFields = i > 0 && i + 1 < pieces.size();
+    if (piece.letter == 0 && betweenFields && items.separator &&
+        withoutBidiMarks(piece.text).count(u' ') == withoutBidiMarks(piece.text).size()) {
+      // Blanks alone between two numbers (kkj_CM's "dd/MM yyyy") could never be read back,
+      // since the parser wants the separator between every two numbers.
+      pattern += '/';
+      continue;
+    }
+    switch (piece.letter) {
+      case u'd':
+        pattern.append(static_cast<std::size_t>(piece.count), 'd');
+        break;
+      case u'M':
+        pattern.append(static_cast<std::size_t>(piece.count), 'm');
+        break;
+      case u'y':
+        pattern += "yyyy";  // two digits would read back in the current century
+        break;
+      default:
+        for (const QChar c : withoutBidiMarks(piece.text)) {
+          const std::string character = QString(c).toStdString();
+          if (items.separator && character == *items.separator) {
+            pattern += '/';
+          } else if (c == u'\'') {
+            pattern += "\"'\"";
+          } else if (isAsciiLetter(c.unicode()) || c == u'"' || c == u'/' || c == u':') {
+            pattern += '\'' + character + '\'';
+          } else {
+            pattern += character;
+          }
+        }
+        break;
+    }
+  }
+  items.pattern = std::move(pattern);
+  return items;
+}
+
+struct ClockItems {
+  std::optional<std::string> separator;
+  std::optional<std::string> hourLeadingZero;
+  std::optional<std::string> clockKind;
+  std::optional<std::string> markerInFront;
+};
+
+constexpr char16_t kTimeLetters[] = u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+ClockItems clockOf(const QLocale& locale) {
+  if (locale.language() == QLocale::C)
+    return {":", "1", "1", "0"};
+  const QList<Piece> pieces = piecesOf(locale.timeFormat(QLocale::ShortFormat), kTimeLetters);
+  qsizetype hour = -1, marker = -1;
+  for (qsizetype i = 0; i < pieces.size(); ++i) {
+    const char16_t letter = pieces[i].letter;
+    if (hour < 0 && (letter == u'h' || letter == u'H'))
+      hour = i;
+    if (marker < 0 && (letter == u'a' || letter == u'A'))
+      marker = i;
+  }
+  if (hour < 0)
+    return {};
+  ClockItems items;
+  if (hour + 2 < pieces.size() && pieces[hour + 1].letter == 0 && pieces[hour + 2].letter == u'm') {
+    items.separator = separatorOf(pieces[hour + 1].text);
+  }
+  items.hourLeadingZero = pieces[hour].count >= 2 ? "1" : "0";
+  items.clockKind = marker >= 0 ? "0" : "1";
+  items.markerInFront = marker >= 0 && marker < hour ? "1" : "0";
+  return items;
+}
+
+}  // namespace
+
+std::optional<std::string> localeItemOf(const QLocale& locale, LocaleItem item, int index) {
+  switch (item) {
+    case LocaleItem::shortDatePattern:
+      return shortDateOf(locale).pattern;
+    case LocaleItem::dateSeparator:
+      return shortDateOf(locale).separator;
+    case LocaleItem::timeSeparator:
+      return clockOf(locale).separator;
+    case LocaleItem::hourLeadingZero:
+      return clockOf(locale).hourLeadingZero;
+    case LocaleItem::clockKind:
+      return clockOf(locale).clockKind;
+    case LocaleItem::markerInFront:
+      return clockOf(locale).markerInFront;
+    case LocaleItem::amMark:
+      return utf8(locale.amText());
+    case LocaleItem::pmMark:
+      return utf8(locale.pmText());
+    case LocaleItem::monthAbbrev:
+    case LocaleItem::monthName:
+      if (index < 0 || index > 11)
+        return std::nullopt;
+      return utf8(locale.monthName(
+          index + 1, item == LocaleItem::monthName ? QLocale::LongFormat : QLocale::ShortFormat));
+    case LocaleItem::dayAbbrev:
+    case LocaleItem::dayName:
+      // Qt counts the days from Monday = 1, as the items do from Monday = 0.
+      if (index < 0 || index > 6)
+        return std::nullopt;
+      return utf8(locale.dayName(
+          index + 1, item == LocaleItem::dayName ? QLocale::LongFormat : QLocale::ShortFormat));
+  }
+  return std::nullopt;
+}
+
+LocaleSource localeSourceOf(const QLocale& locale) {
+  return [locale](LocaleItem item, int index) { return localeItemOf(locale, item, index); };
+}
+
+}  // namespace quillon

@@ -1,0 +1,31 @@
+#include "platform/systemlocale.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+#include "platform/localesource.h"
+#include "stamp/localeformats.h"
+
+namespace quillon {
+
+QLocale systemTimeLocale() {
+  QByteArray name = qgetenv("LC_ALL");
+  if (name.isEmpty())
+    name = qgetenv("LC_TIME");
+  if (name.isEmpty())
+    name = qgetenv("LANG");
+  if (name.isEmpty())
+    return QLocale::c();
+  return QLocale(QString::fromLatin1(name));
+}
+
+void loadSystemLocaleFormats() {
+  readLocaleFormats(localeSourceOf(systemTimeLocale()));
+}
+
+void reloadSystemLocaleFormats() {
+  rereadLocaleFormats(localeSourceOf(systemTimeLocale()));
+}
+
+}  // namespace quillon

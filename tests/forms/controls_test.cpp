@@ -1,0 +1,101 @@
+#include "forms/controls.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWidget>
+
+#include "tests/forms/fixture.h"
+#include "tests/forms/testform.h"
+
+namespace quillon::test {
+namespace {
+
+TEST_F(FormsTest, ABottomPanelFollowsTheBottomEdgeAtFullWidth) {
+  application().createForm(TestForm);
+  TTestForm& form = *TestForm;
+  form.resize(600, 300);
+  form.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form.panel()->geometry(), QRect(0, 300 - 41, 600, 41));
+  EXPECT_EQ(form.edit1()->pos(), QPoint(96, 64)) << "the other controls keep their place";
+  form.resize(300, 150);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form.panel()->geometry(), QRect(0, 150 - 41, 300, 41));
+}
+
+TEST(TLabel, SizesItselfToItsTextOnOneLine) {
+  QWidget parent;
+  TLabel label(&parent);
+  label.setText(QStringLiteral("/a/rather/long/path with blanks/and more of it.txt"));
+  EXPECT_EQ(label.size(), label.sizeHint());
+  EXPECT_EQ(label.height(), label.fontMetrics().height());
+  label.setText(QStringLiteral("<b>x</b>"));
+  EXPECT_EQ(label.size(), label.sizeHint());
+  EXPECT_EQ(label.width(), label.fontMetrics().horizontalAdvance(QStringLiteral("<b>x</b>")))
+      << "shown as plain text";
+}
+
+TEST(TLabel, WithWordWrapKeepsItsWidthAndGrowsInHeight) {
+  QWidget parent;
+  TLabel label(&parent);
+  label.resize(130, 13);
+  label.setWordWrap(true);
+  label.setText(QStringLiteral("https://example.org/ a web address with words to wrap"));
+  EXPECT_EQ(label.width(), 130);
+  EXPECT_GT(label.height(), label.fontMetrics().height());
+}
+
+TEST(TLabel, AClickIsAPressAndAReleaseOverTheLabelAndADoubleClickCountsOnce) {
+  QWidget parent;
+  TLabel label(&parent);
+  label.setText(QStringLiteral("https://example.org/"));
+  parent.show();
+  QSignalSpy clicks(&label, &TLabel::clicked);
+  QTest::mouseClick(&label, Qt::LeftButton);
+  EXPECT_EQ(clicks.count(), 1);
+  QTest::mousePress(&label, Qt::LeftButton, {}, QPoint(2, 2));
+  QTest::mouseRelease(&label, Qt::LeftButton, {}, QPoint(label.width() + 20, 2));
+  EXPECT_EQ(clicks.count(), 1) << "released outside";
+  // Press, release, press and double-click; the last release follows.
+  QTest::mouseDClick(&label, Qt::LeftButton, {}, QPoint(2, 2));
+  QTest::mouseRelease(&label, Qt::LeftButton, {}, QPoint(2, 2));
+  EXPECT_EQ(clicks.count(), 2) << "the second press of a double-click is no click";
+}
+
+TEST(TImage, DrawsItsPictureAtNaturalSizeAtTheTopLeftEvenWhenStretched) {
+  QPixmap picture(8, 8);
+  picture.fill(Qt::red);
+  TImage image;
+  image.resize(41, 41);
+  image.setPicture(picture);
+  image.setStretch(true);
+  image.setTransparent(true);
+  QImage canvas(41, 41, QImage::Format_ARGB32);
+  canvas.fill(Qt::transparent);
+  image.render(&canvas, QPoint(), QRegion(), QWidget::DrawChildren);
+  EXPECT_EQ(canvas.pixelColor(0, 0), QColor(Qt::red));
+  EXPECT_EQ(canvas.pixelColor(7, 7), QColor(Qt::red));
+  EXPECT_EQ(canvas.pixelColor(8, 8).alpha(), 0);
+  EXPECT_EQ(canvas.pixelColor(40, 40).alpha(), 0);
+}
+
+TEST(TPanel, DrawsALoweredOuterAndARaisedInnerBevel) {
+  TPanel panel;
+  panel.resize(20, 20);
+  panel.setBevelOuter(TPanel::bvLowered);
+  panel.setBevelInner(TPanel::bvRaised);
+  QImage canvas(20, 20, QImage::Format_ARGB32);
+  panel.render(&canvas);
+  const QColor light = panel.palette().color(QPalette::Light);
+  const QColor dark = panel.palette().color(QPalette::Dark);
+  EXPECT_EQ(canvas.pixelColor(5, 0).rgb(), dark.rgb());
+  EXPECT_EQ(canvas.pixelColor(5, 19).rgb(), light.rgb());
+  EXPECT_EQ(canvas.pixelColor(5, 1).rgb(), light.rgb());
+  EXPECT_EQ(canvas.pixelColor(5, 18).rgb(), dark.rgb());
+  EXPECT_EQ(canvas.pixelColor(10, 10).rgb(), panel.palette().color(panel.backgroundRole()).rgb());
+}
+
+}  // namespace
+}  // namespace quillon::test

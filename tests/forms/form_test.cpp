@@ -1,0 +1,481 @@
+#include "forms/form.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
+#include <QMimeData>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <stdexcept>
+#include <string>
+
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/services.h"
+#include "tests/forms/fixture.h"
+#include "tests/forms/modalform.h"
+#include "tests/forms/testform.h"
+
+namespace quillon::test {
+namespace {
+
+void showActive(TForm& form) {
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+}
+
+// Runs the step from inside the event loop that runs next (run, or a modal showing).
+void later(std::function<void()> step) {
+  QTimer::singleShot(0, qApp, std::move(step));
+}
+
+class FormTest : public FormsTest {
+ protected:
+  TTestForm& makeTestForm() {
+    application().createForm(TestForm);
+    return *TestForm;
+  }
+  TModalForm& makeModalForm() {
+    application().createForm(ModalForm);
+    return *ModalForm;
+  }
+};
+
+TEST_F(FormTest, CreateFormSetsTheReferenceFirstAndTheFirstFormIsTheMainForm) {
+  TTestForm& form = makeTestForm();
+  makeModalForm();
+  EXPECT_TRUE(form.referenceSetInConstructor);
+  EXPECT_EQ(application().mainForm(), &form);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_FALSE(ModalForm->isVisible());
+}
+
+TEST_F(FormTest, HaltDestroysTheFormsInTheReverseOrderOfTheirCreation) {
+  std::vector<std::string> destroyed;
+  QObject::connect(&makeTestForm(), &QObject::destroyed, [&] { destroyed.push_back("test"); });
+  QObject::connect(&makeModalForm(), &QObject::destroyed, [&] { destroyed.push_back("modal"); });
+  application().halt();
+  EXPECT_EQ(destroyed, (std::vector<std::string>{"modal", "test"}));
+}
+
+TEST_F(FormTest, AFailingClickHandlerReachesTheErrorBoxOnceAndTheFormGoesOn) {
+  TTestForm& form = makeTestForm();
+  bool reachedAfterThrow = false;
+  form.onGo = [&] {
+    throw std::runtime_error("Kaputt");
+    reachedAfterThrow = true;
+  };
+  showActive(form);
+  QTest::mouseClick(form.goButton(), Qt::LeftButton);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, QStringLiteral("Kaputt."));
+  EXPECT_FALSE(reachedAfterThrow);
+  EXPECT_TRUE(form.isVisible());
+  QTest::mouseClick(form.goButton(), Qt::LeftButton);
+  EXPECT_EQ(boxes.size(), 2u) << "a second failure shows a second box";
+  form.onGo = nullptr;
+  QTest::mouseClick(form.goButton(), Qt::LeftButton);
+  EXPECT_EQ(form.goes, 3);
+  EXPECT_EQ(boxes.size(), 2u);
+}
+
+TEST_F(FormTest, AFailingOnShowShowsTheBoxBeforeTheFormAndTheFormStillAppears) {
+  TTestForm& form = makeTestForm();
+  form.onShow = [] { throw std::runtime_error("Datei fehlt"); };
+  bool visibleDuringBox = true;
+  whileBoxShown = [&](QMessageBox&) { visibleDuringBox = form.isVisible(); };
+  form.show();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, QStringLiteral("Datei fehlt."));
+  EXPECT_FALSE(visibleDuringBox);
+  EXPECT_TRUE(form.isVisible());
+  form.hide();
+  form.show();
+  EXPECT_EQ(form.shows, 1) << "OnShow runs at the first showing only";
+}
+
+TEST_F(FormTest, AFailureInAModalFormsHandlerLeavesTheFormOpen) {
+  TModalForm& modal = makeModalForm();
+  bool openAfterFailure = false;
+  later([&] {
+    QTest::mouseClick(modal.failButton(), Qt::LeftButton);
+    openAfterFailure = modal.isVisible();
+    QTest::mouseClick(modal.okButton(), Qt::LeftButton);
+  });
+  EXPECT_EQ(modal.showModal(), mrOk);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, QStringLiteral("Der Dialog ist gescheitert."));
+  EXPECT_EQ(modal.failures, 1);
+  EXPECT_TRUE(openAfterFailure);
+  EXPECT_FALSE(modal.isVisible());
+}
+
+struct ModalRow {
+  const char* name;
+  std::function<void(TModalForm&)> act;
+  int result;
+};
+
+class ModalResult : public FormTest, public ::testing::WithParamInterface<ModalRow> {};
+
+TEST_P(ModalResult, EndsTheShowingWithItsResult) {
+  TModalForm& modal = makeModalForm();
+  later([&] {
+    GetParam().act(modal);
+    if (modal.isVisible()) {
+      QTest::mouseClick(modal.okButton(), Qt::LeftButton);
+    }
+  });
+  // The keys of a row that must not end the showing leave it to the OK click above.
+  EXPECT_EQ(modal.showModal(), GetParam().result);
+}
+
+void keyToOk(TModalForm& modal, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+  modal.okButton()->setFocus();
+  QTest::keyClick(modal.okButton(), key, modifiers);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ModalResult,
+    ::testing::Values(
+        ModalRow{"ClickOnOk",
+                 [](TModalForm& m) { QTest::mouseClick(m.okButton(), Qt::LeftButton); }, mrOk},
+        ModalRow{"Enter", [](TModalForm& m) { keyToOk(m, Qt::Key_Return); }, mrOk},
+        ModalRow{"Space", [](TModalForm& m) { keyToOk(m, Qt::Key_Space); }, mrOk},
+        ModalRow{"CloseBox", [](TModalForm& m) { m.close(); }, mrCancel},
+        ModalRow{"EscWithoutCancelButtonKeepsItOpen",
+                 [](TModalForm& m) {
+                   keyToOk(m, Qt::Key_Escape);
+                   EXPECT_TRUE(m.isVisible());
+                 },
+                 mrOk},
+        ModalRow{"ShiftEnterKeepsItOpen",
+                 [](TModalForm& m) {
+                   keyToOk(m, Qt::Key_Return, Qt::ShiftModifier);
+                   keyToOk(m, Qt::Key_Return, Qt::ControlModifier);
+                   keyToOk(m, Qt::Key_Return, Qt::AltModifier);
+                   EXPECT_TRUE(m.isVisible());
+                 },
+                 mrOk}),
+    [](const ::testing::TestParamInfo<ModalRow>& row) { return std::string(row.param.name); });
+
+TEST_F(FormTest, AModalShowingBlocksTheOtherWindowsAndTerminateEndsItWithCancel) {
+  TTestForm& main = makeTestForm();
+  TModalForm& modal = makeModalForm();
+  int result = -1;
+  bool modalWasActiveModal = false;
+  int goesDuringModal = -1;
+  main.onGo = [&] { result = modal.showModal(); };
+  later([&] {
+    later([&] {
+      modalWasActiveModal = QApplication::activeModalWidget() == &modal;
+      // A real click through the window system, which the modal showing blocks.
+      const QPoint centre = main.goButton()->mapTo(&main, main.goButton()->rect().center());
+      QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, centre);
+      goesDuringModal = main.goes;
+      application().terminate();
+    });
+    QTest::mouseClick(main.goButton(), Qt::LeftButton);
+  });
+  application().run(kShowDefault);
+  EXPECT_TRUE(modalWasActiveModal);
+  EXPECT_EQ(goesDuringModal, 1);
+  EXPECT_EQ(result, mrCancel);
+  EXPECT_FALSE(modal.isVisible());
+}
+
+TEST_F(FormTest, TheFirstShowingIsCentredOnTheScreenAndLaterOnesKeepThePosition) {
+  TModalForm& modal = makeModalForm();
+  QRect firstFrame;
+  later([&] {
+    firstFrame = modal.frameGeometry();
+    modal.move(10, 20);
+    QTest::mouseClick(modal.okButton(), Qt::LeftButton);
+  });
+  modal.showModal();
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  EXPECT_EQ(firstFrame.topLeft(), QPoint((screen.width() - firstFrame.width()) / 2,
+                                         (screen.height() - firstFrame.height()) / 2));
+  QPoint secondPosition;
+  later([&] {
+    secondPosition = modal.pos();
+    QTest::mouseClick(modal.okButton(), Qt::LeftButton);
+  });
+  modal.showModal();
+  EXPECT_EQ(secondPosition, QPoint(10, 20));
+  EXPECT_EQ(modal.position(), TForm::poDesigned);
+}
+
+TEST_F(FormTest, ShowCommandThreeShowsTheMainFormMaximised) {
+  TTestForm& form = makeTestForm();
+  bool maximised = false;
+  int showsAtStart = -1;
+  later([&] {
+    maximised = form.isMaximized();
+    showsAtStart = form.shows;
+    form.close();
+  });
+  application().run(kShowMaximized);
+  EXPECT_TRUE(maximised);
+  EXPECT_EQ(showsAtStart, 1);
+}
+
+TEST_F(FormTest, ShowCommandSevenRunsOnShowOnlyWhenTheMainFormIsRestored) {
+  TTestForm& form = makeTestForm();
+  bool minimised = false;
+  int showsWhileMinimised = -1;
+  int showsAfterRestore = -1;
+  later([&] {
+    minimised = form.isMinimized();
+    showsWhileMinimised = form.shows;
+    form.showNormal();
+    showsAfterRestore = form.shows;
+    form.showMinimized();
+    form.showNormal();
+    form.close();
+  });
+  application().run(kShowMinNoActive);
+  EXPECT_TRUE(minimised);
+  EXPECT_EQ(showsWhileMinimised, 0);
+  EXPECT_EQ(showsAfterRestore, 1);
+  EXPECT_EQ(form.shows, 1) << "minimising and restoring again runs no second OnShow";
+}
+
+TEST_F(FormTest, OtherShowCommandsShowTheMainFormAsItIs) {
+  TTestForm& form = makeTestForm();
+  Qt::WindowStates state = Qt::WindowMinimized;
+  later([&] {
+    state = form.windowState();
+    form.close();
+  });
+  application().run(1);
+  EXPECT_EQ(state, Qt::WindowNoState);
+  EXPECT_EQ(form.shows, 1);
+}
+
+TEST_F(FormTest, ClosingTheMainFormRunsTheCloseQueryAndEndsTheLoop) {
+  TTestForm& form = makeTestForm();
+  bool visibleAfterRefusal = false;
+  later([&] {
+    form.onCloseQuery = [](bool& canClose) { canClose = false; };
+    form.close();
+    visibleAfterRefusal = form.isVisible() && !application().terminated();
+    form.onCloseQuery = nullptr;
+    QTest::keyClick(form.edit1(), Qt::Key_Escape);  // "&Exit", whose handler closes
+  });
+  application().run(kShowDefault);
+  EXPECT_TRUE(visibleAfterRefusal);
+  EXPECT_EQ(form.closeQueries, 2);
+  EXPECT_EQ(form.exits, 1);
+  EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(FormTest, AFailingCloseQueryKeepsTheFormOpen) {
+  TTestForm& form = makeTestForm();
+  showActive(form);
+  form.onCloseQuery = [](bool&) { throw std::runtime_error("Nein"); };
+  EXPECT_FALSE(form.close());
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_FALSE(application().terminated());
+}
+
+struct KeyRow {
+  const char* name;
+  bool focusOnInfoButton;
+  Qt::Key key;
+  Qt::KeyboardModifiers modifiers;
+  int goes;
+  int exits;
+  int infos;
+};
+
+class KeyRule : public FormTest, public ::testing::WithParamInterface<KeyRow> {};
+
+TEST_P(KeyRule, PressesTheButtonItNames) {
+  const KeyRow& row = GetParam();
+  TTestForm& form = makeTestForm();
+  form.onExit = [] {};
+  showActive(form);
+  QWidget* focus = row.focusOnInfoButton ? static_cast<QWidget*>(form.infoButton()) : form.edit1();
+  focus->setFocus();
+  QTest::keyClick(focus, row.key, row.modifiers);
+  EXPECT_EQ(form.goes, row.goes);
+  EXPECT_EQ(form.exits, row.exits);
+  EXPECT_EQ(form.infos, row.infos);
+}
+
+constexpr Qt::KeyboardModifiers kNone = Qt::NoModifier;
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, KeyRule,
+    ::testing::Values(
+        KeyRow{"EscPressesTheCancelButton", false, Qt::Key_Escape, kNone, 0, 1, 0},
+        KeyRow{"EscOnAButtonPressesTheCancelButton", true, Qt::Key_Escape, kNone, 0, 1, 0},
+        KeyRow{"ShiftEscPressesNothing", false, Qt::Key_Escape, Qt::ShiftModifier, 0, 0, 0},
+        KeyRow{"EnterPressesTheDefaultButton", false, Qt::Key_Return, kNone, 1, 0, 0},
+        KeyRow{"KeypadEnterPressesTheDefaultButton", false, Qt::Key_Enter, Qt::KeypadModifier, 1, 0,
+               0},
+        KeyRow{"ShiftEnterPressesNothing", false, Qt::Key_Return, Qt::ShiftModifier, 0, 0, 0},
+        KeyRow{"CtrlEnterPressesNothing", false, Qt::Key_Return, Qt::ControlModifier, 0, 0, 0},
+        KeyRow{"AltEnterPressesNothing", false, Qt::Key_Return, Qt::AltModifier, 0, 0, 0},
+        KeyRow{"EnterOnAButtonPressesThatButton", true, Qt::Key_Return, kNone, 0, 0, 1},
+        KeyRow{"AltIPressesInfo", false, Qt::Key_I, Qt::AltModifier, 0, 0, 1},
+        KeyRow{"AltEPressesExit", false, Qt::Key_E, Qt::AltModifier, 0, 1, 0},
+        KeyRow{"AltXPressesNothing", false, Qt::Key_X, Qt::AltModifier, 0, 0, 0},
+        KeyRow{"TheLetterAloneOnAButtonPressesGo", true, Qt::Key_G, kNone, 1, 0, 0},
+        KeyRow{"TheLetterAloneInAnEditIsTyped", false, Qt::Key_G, kNone, 0, 0, 0}),
+    [](const ::testing::TestParamInfo<KeyRow>& row) { return std::string(row.param.name); });
+
+TEST_F(FormTest, WithoutADefaultButtonEnterPressesNothing) {
+  TTestForm& form = makeTestForm();
+  form.goButton()->setDefault(false);
+  showActive(form);
+  form.edit1()->setFocus();
+  QTest::keyClick(form.edit1(), Qt::Key_Return);
+  EXPECT_EQ(form.goes + form.exits + form.infos, 0);
+}
+
+TEST_F(FormTest, TabFollowsTheLayoutsTabOrderBothWays) {
+  TTestForm& form = makeTestForm();
+  showActive(form);
+  EXPECT_EQ(QApplication::focusWidget(), form.edit1()) << "activation focuses the first tab stop";
+  const std::vector<QWidget*> order{form.edit2(), form.goButton(), form.exitButton(),
+                                    form.infoButton(), form.edit1()};
+  for (QWidget* next : order) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+  }
+  for (auto next = order.rbegin() + 1; next != order.rend(); ++next) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), *next) << (*next)->objectName().toStdString();
+  }
+}
+
+TEST_F(FormTest, AnEditSelectsItsTextWhenTabbedIntoAndPlacesTheCaretOnAClick) {
+  TTestForm& form = makeTestForm();
+  showActive(form);
+  EXPECT_EQ(form.edit1()->selectedText(), QStringLiteral("first")) << "focused by activation";
+  QTest::keyClick(form.edit1(), Qt::Key_Tab);
+  EXPECT_EQ(form.edit2()->selectedText(), QStringLiteral("second"));
+  QTest::mouseClick(form.edit1(), Qt::LeftButton, {}, QPoint(4, 10));
+  EXPECT_TRUE(form.edit1()->hasFocus());
+  EXPECT_FALSE(form.edit1()->hasSelectedText());
+}
+
+TEST(ScaleToTextHeight, RoundsEachLengthToTheNearestPixel) {
+  EXPECT_EQ(scaleToTextHeight(24, 13), 24);
+  EXPECT_EQ(scaleToTextHeight(24, 26), 48);
+  EXPECT_EQ(scaleToTextHeight(121, 16), 149);  // 148.92
+  EXPECT_EQ(scaleToTextHeight(6, 14), 6);      // 6.46
+  EXPECT_EQ(scaleToTextHeight(7, 14), 8);      // 7.54
+  EXPECT_EQ(scaleToTextHeight(0, 20), 0);
+}
+
+TEST_F(FormTest, LayoutsKeepTheirDesignAtTextHeight13) {
+  ASSERT_EQ(QFontMetrics(QApplication::font()).height(), kDesignTextHeight);
+  TTestForm& form = makeTestForm();
+  EXPECT_EQ(form.edit1()->geometry(), QRect(96, 64, 121, 21));
+  EXPECT_EQ(form.size(), QSize(396, 182));
+  EXPECT_EQ(form.goButton()->geometry(), QRect(16, 8, 105, 25));
+}
+
+TEST_F(FormTest, LayoutsScaleByTheTextHeightOver13) {
+  const QFont designFont = QApplication::font();
+  QFont large = designFont;
+  large.setPixelSize(22);
+  QApplication::setFont(large);
+  const int textHeight = QFontMetrics(large).height();
+  TTestForm& form = makeTestForm();
+  QApplication::setFont(designFont);
+  ASSERT_NE(textHeight, kDesignTextHeight);
+  const auto scaled = [textHeight](int x, int y, int w, int h) {
+    return QRect(scaleToTextHeight(x, textHeight), scaleToTextHeight(y, textHeight),
+                 scaleToTextHeight(w, textHeight), scaleToTextHeight(h, textHeight));
+  };
+  EXPECT_EQ(form.edit1()->geometry(), scaled(96, 64, 121, 21));
+  EXPECT_EQ(form.goButton()->geometry(), scaled(16, 8, 105, 25)) << "inside the panel";
+  EXPECT_EQ(form.size(), scaled(0, 0, 396, 182).size());
+  EXPECT_EQ(form.panel()->geometry(), QRect(0, form.height() - scaleToTextHeight(41, textHeight),
+                                            form.width(), scaleToTextHeight(41, textHeight)));
+  EXPECT_EQ(form.label()->pos(), scaled(24, 16, 0, 0).topLeft());
+  EXPECT_EQ(form.label()->size(), form.label()->sizeHint()) << "labels size to their text";
+}
+
+TEST_F(FormTest, ALocaleChangeReachesTheSettingsChangeHandler) {
+  int changes = 0;
+  application().setSettingsChangeHandler([&] { ++changes; });
+  QEvent change(QEvent::LocaleChange);
+  QCoreApplication::sendEvent(&application(), &change);
+  application().setSettingsChangeHandler(nullptr);
+  EXPECT_EQ(changes, 1);
+}
+
+TEST_F(FormTest, ServicesGoThroughTheirHooks) {
+  int beeps = 0;
+  QString opened;
+  const auto previousBeep = setBeepHook([&] { ++beeps; });
+  const auto previousOpen = setOpenAddressHook([&](const QString& address) { opened = address; });
+  beep();
+  openAddress(QStringLiteral("https://example.org/quillon"));
+  setBeepHook(previousBeep);
+  setOpenAddressHook(previousOpen);
+  EXPECT_EQ(beeps, 1);
+  EXPECT_EQ(opened, QStringLiteral("https://example.org/quillon"));
+}
+
+// Offers the form a drop of the uri-list; true when the form took it.
+bool dropOnto(TForm& form, const QByteArray& uriList) {
+  QMimeData data;
+  data.setData(QStringLiteral("text/uri-list"), uriList);
+  const QPoint where(5, 5);
+  QDragEnterEvent enter(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&form, &enter);
+  if (!enter.isAccepted()) {
+    return false;
+  }
+  QDropEvent drop(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&form, &drop);
+  return drop.isAccepted();
+}
+
+TEST_F(FormTest, ADropReachesTheHandlerAsRawBytesOnlyWhileRegistered) {
+  TTestForm& form = makeTestForm();
+  showActive(form);
+  std::vector<QByteArray> dropped;
+  form.setDropHandler([&](const QByteArray& uriList) { dropped.push_back(uriList); });
+  const QByteArray uriList("file:///tmp/caf%E9%20x\r\n");
+  EXPECT_FALSE(dropOnto(form, uriList)) << "not registered yet";
+  dragAcceptFiles(form, true);
+  EXPECT_TRUE(dropOnto(form, uriList));
+  QCoreApplication::processEvents();
+  dragAcceptFiles(form, false);
+  EXPECT_FALSE(dropOnto(form, uriList));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(dropped, std::vector<QByteArray>{uriList});
+}
+
+TEST_F(FormTest, AFailingDropHandlerReachesTheErrorBox) {
+  TTestForm& form = makeTestForm();
+  showActive(form);
+  form.setDropHandler([](const QByteArray&) { throw std::runtime_error("Ordner"); });
+  int registrations = 0;
+  const auto previous = setDragAcceptFilesHook([&](TForm& target, bool accept) {
+    ++registrations;
+    target.setAcceptsFileDrops(accept);
+  });
+  dragAcceptFiles(form, true);
+  setDragAcceptFilesHook(previous);
+  EXPECT_EQ(registrations, 1);
+  EXPECT_TRUE(dropOnto(form, QByteArray("file:///tmp\r\n")));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, QStringLiteral("Ordner."));
+}
+
+}  // namespace
+}  // namespace quillon::test
