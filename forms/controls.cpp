@@ -36,6 +36,13 @@ void TLabel::adjustToText() {
   if (!autoSize_) {
     return;
   }
+  // A layout sets properties in its own order: a font before wordWrap would shrink a wrapped
+  // label to its unwrapped text and lose the designed width. The form sizes every label once its
+  // layout is complete.
+  if (const auto* form = qobject_cast<const TForm*>(window());
+      form != nullptr && form->buildingLayout()) {
+    return;
+  }
   if (wordWrap()) {
     // The width stays; the text breaks into lines no wider and the height follows.
     resize(width(), heightForWidth(width()));
