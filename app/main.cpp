@@ -1,4 +1,6 @@
 // The entry: start-up in its fixed order, run, halt.
+#include "ui/main/main.h"
+
 #include <QString>
 #include <cstdio>
 #include <string>
@@ -7,11 +9,12 @@
 #include "app/icon.h"
 #include "app/terminate.h"
 #include "forms/application.h"
+#include "platform/systemlocale.h"
 #include "ui/about/about.h"
-#include "ui/main/main.h"
 
 int main(int argc, char* argv[]) {
   // The locale's date and time formats are read first, before everything else.
+  quillon::loadSystemLocaleFormats();
 
   // Without a display no box can be shown, and Qt would abort.
   if (const std::string problem = quillon::displayProblem(argc, argv); !problem.empty()) {
@@ -20,7 +23,10 @@ int main(int argc, char* argv[]) {
   }
   quillon::TApplication application(argc, argv);
   application.setWindowIcon(quillon::mainIcon());
+  // Names the desktop entry, so the Wayland app id matches it.
+  application.setDesktopFileName(QStringLiteral(QUILLON_APP_ID));
   // The locale formats are read again when the desktop announces changed settings.
+  application.setSettingsChangeHandler(quillon::reloadSystemLocaleFormats);
   try {
     application.setTitle(QStringLiteral("quillon"));
     application.createForm(quillon::Form1);

@@ -96,7 +96,9 @@ void TEdit::focusInEvent(QFocusEvent* event) {
   }
 }
 
-TPanel::TPanel(QWidget* parent) : QFrame(parent) { followParent(); }
+TPanel::TPanel(QWidget* parent) : QFrame(parent) {
+  followParent();
+}
 
 void TPanel::setBevelOuter(BevelCut cut) {
   bevelOuter_ = cut;

@@ -1,4 +1,5 @@
-// TForm1, the main window. Closing it ends the application.
+// TForm1, the main window, for now with its "&Exit" button alone. Closing it ends the
+// application.
 #pragma once
 
 #include <memory>
@@ -16,6 +17,9 @@ class TForm1 : public TForm {
  public:
   TForm1();
   ~TForm1() override;
+
+ public Q_SLOTS:
+  void doClose();
 
  private:
   std::unique_ptr<Ui::TForm1> ui_;
