@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QShortcutEvent>
 #include <algorithm>
 
@@ -44,8 +45,14 @@ void TLabel::adjustToText() {
     return;
   }
   if (wordWrap()) {
-    // The width stays; the text breaks into lines no wider and the height follows.
-    resize(width(), heightForWidth(width()));
+    // The width stays; the text breaks into lines no wider and the height follows. A word wider
+    // than the label cannot break and widens it instead of being cut off.
+    int widest = width();
+    for (const QString& word : text().split(QRegularExpression(QStringLiteral("\\s+")),
+                                            Qt::SkipEmptyParts)) {
+      widest = std::max(widest, fontMetrics().horizontalAdvance(word) + margin() * 2);
+    }
+    resize(widest, heightForWidth(widest));
   } else {
     resize(sizeHint());
   }
