@@ -415,13 +415,29 @@ TEST_P(AboutBoxLayout, FollowsTheDesignScaledByTheTextHeight) {
         << placed.name << " is one line high";
     EXPECT_GE(label->width(), metrics.horizontalAdvance(label->text())) << placed.name << " fits";
     if (placed.designed.width() > 0) {
-      EXPECT_EQ(label->width(), scale(placed.designed.width())) << placed.name << " wraps there";
+      // An address is one word: it wraps at the designed width or widens the label.
+      EXPECT_EQ(label->width(),
+                std::max(scale(placed.designed.width()), metrics.horizontalAdvance(label->text())))
+          << placed.name << " wraps there";
     } else {
       EXPECT_EQ(label->size(), label->sizeHint()) << placed.name << " is sized to its text";
     }
     const QRect inPanel = label->geometry();
     EXPECT_TRUE(label->parentWidget()->rect().contains(inPanel)) << placed.name << " in the panel";
   }
+}
+
+TEST_F(AboutBoxTest, AnAddressWiderThanTheWrapWidthWidensTheLinkAndOneWithBlanksWraps) {
+  TAboutBox& box = makeBox();
+  TLabel* link = webLink(box);
+  const QFontMetrics metrics = link->fontMetrics();
+  const QString word = QStringLiteral("https://www.example.org/a/rather/long/address?x=1&y=2");
+  link->setText(word);
+  EXPECT_GE(link->width(), metrics.horizontalAdvance(word)) << "not cut off";
+  EXPECT_LT(link->height(), metrics.height() + metrics.lineSpacing()) << "still one line";
+  link->setText(QStringLiteral("https://example.org/ ") + QStringLiteral("and on ").repeated(30));
+  EXPECT_EQ(link->width(), std::max(130, metrics.horizontalAdvance(word)));
+  EXPECT_GE(link->height(), metrics.height() + metrics.lineSpacing()) << "broken into lines";
 }
 
 // 11 pixels has the design's text height of 13; 22 pixels scales everything.
