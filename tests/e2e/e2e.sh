@@ -98,7 +98,9 @@ case $scenario in
     [ "$name" = '_NET_WM_NAME(UTF8_STRING) = "Quillon"' ] || fail "caption: $name"
     class=$(xprop -id "$window" WM_CLASS)
     [ "$class" = 'WM_CLASS(STRING) = "quillon", "quillon"' ] || fail "class: $class"
-    xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "no 32 x 32 window icon"
+    # Qt may set the icon property just after the window is mapped.
+    await 50 sh -c "xprop -id $window _NET_WM_ICON | grep -q 'Icon (32 x 32)'" ||
+      fail "no 32 x 32 window icon"
     kill -TERM "$app"
     expect_exit 0
     ;;
