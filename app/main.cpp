@@ -27,6 +27,8 @@ int main(int argc, char* argv[]) {
   // loses the bytes of names that are not UTF-8.
   quillon::setProgramArguments(argc, argv);
   application.setWindowIcon(quillon::mainIcon());
+  // Names the desktop entry, so the Wayland app id matches it.
+  application.setDesktopFileName(QStringLiteral(QUILLON_APP_ID));
   // The locale formats are read again when the desktop announces changed settings.
   application.setSettingsChangeHandler(quillon::reloadSystemLocaleFormats);
   try {

@@ -46,22 +46,30 @@ QString currentExceptionMessage() {
 
 }  // namespace
 
-int startupShowCommand() noexcept { return kShowDefault; }
+int startupShowCommand() noexcept {
+  return kShowDefault;
+}
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   // The main form's close ends the application, not the last window's.
   setQuitOnLastWindowClosed(false);
 }
 
-TApplication::~TApplication() { halt(); }
+TApplication::~TApplication() {
+  halt();
+}
 
 TApplication* TApplication::instance() noexcept {
   return qobject_cast<TApplication*>(QCoreApplication::instance());
 }
 
-void TApplication::setTitle(const QString& title) { setApplicationName(title); }
+void TApplication::setTitle(const QString& title) {
+  setApplicationName(title);
+}
 
-QString TApplication::title() const { return applicationName(); }
+QString TApplication::title() const {
+  return applicationName();
+}
 
 void TApplication::adoptForm(TForm* form) {
   forms_.push_back(form);
@@ -160,7 +168,8 @@ void reportFailure(const QString& message) {
     popup->close();
   }
   const QPointer<QWidget> active = QApplication::activeWindow();
-  QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName().left(kMaxCaptionLength),
+  QMessageBox box(QMessageBox::Critical,
+                  QCoreApplication::applicationName().left(kMaxCaptionLength),
                   errorBoxText(message), QMessageBox::Ok);
   box.setTextFormat(Qt::PlainText);
   showBox(box);

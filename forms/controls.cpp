@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QShortcutEvent>
 #include <algorithm>
 
@@ -36,9 +37,22 @@ void TLabel::adjustToText() {
   if (!autoSize_) {
     return;
   }
+  // A layout sets properties in its own order: a font before wordWrap would shrink a wrapped
+  // label to its unwrapped text and lose the designed width. The form sizes every label once its
+  // layout is complete.
+  if (const auto* form = qobject_cast<const TForm*>(window());
+      form != nullptr && form->buildingLayout()) {
+    return;
+  }
   if (wordWrap()) {
-    // The width stays; the text breaks into lines no wider and the height follows.
-    resize(width(), heightForWidth(width()));
+    // The width stays; the text breaks into lines no wider and the height follows. A word wider
+    // than the label cannot break and widens it instead of being cut off.
+    int widest = width();
+    for (const QString& word : text().split(QRegularExpression(QStringLiteral("\\s+")),
+                                            Qt::SkipEmptyParts)) {
+      widest = std::max(widest, fontMetrics().horizontalAdvance(word) + margin() * 2);
+    }
+    resize(widest, heightForWidth(widest));
   } else {
     resize(sizeHint());
   }
@@ -89,7 +103,9 @@ void TEdit::focusInEvent(QFocusEvent* event) {
   }
 }
 
-TPanel::TPanel(QWidget* parent) : QFrame(parent) { followParent(); }
+TPanel::TPanel(QWidget* parent) : QFrame(parent) {
+  followParent();
+}
 
 void TPanel::setBevelOuter(BevelCut cut) {
   bevelOuter_ = cut;

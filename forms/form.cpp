@@ -119,9 +119,8 @@ class HandlerBinding : public QObject {
   HandlerBinding(TForm& form, int slotIndex) : form_(form), slotIndex_(slotIndex) {}
 
   bool connectTo(QObject& sender, int signalIndex) {
-    return static_cast<bool>(QMetaObject::connect(&sender, signalIndex, this,
-                                                  QObject::staticMetaObject.methodCount(),
-                                                  Qt::DirectConnection));
+    return static_cast<bool>(QMetaObject::connect(
+        &sender, signalIndex, this, QObject::staticMetaObject.methodCount(), Qt::DirectConnection));
   }
 
   int qt_metacall(QMetaObject::Call call, int id, void** arguments) override {
@@ -144,9 +143,13 @@ TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window) {}
 
 TForm::~TForm() = default;
 
-void TForm::beginLayout() { capture_ = std::make_unique<ConnectCapture>(); }
+void TForm::beginLayout() {
+  capture_ = std::make_unique<ConnectCapture>();
+}
 
-void TForm::abandonLayout() noexcept { capture_.reset(); }
+void TForm::abandonLayout() noexcept {
+  capture_.reset();
+}
 
 void TForm::finishLayout() {
   const QStringList failures = capture_->failures();
@@ -309,9 +312,9 @@ void TForm::setModalResult(int result) {
 
 int TForm::showModal() {
   if (isVisible() || modalLoop_ != nullptr) {
-    throw EFormError(
-        QStringLiteral("Form %1 is already visible and cannot be shown modally").arg(objectName())
-            .toStdString());
+    throw EFormError(QStringLiteral("Form %1 is already visible and cannot be shown modally")
+                         .arg(objectName())
+                         .toStdString());
   }
   const QPointer<QWidget> previousActive = QApplication::activeWindow();
   const Qt::WindowModality previousModality = windowModality();
@@ -406,9 +409,8 @@ QAbstractButton* TForm::findMnemonicButton(int key) const {
 }
 
 void TForm::keyPressEvent(QKeyEvent* event) {
-  const Qt::KeyboardModifiers held =
-      event->modifiers() &
-      (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  const Qt::KeyboardModifiers held = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier |
+                                                           Qt::AltModifier | Qt::MetaModifier);
   QAbstractButton* target = nullptr;
   if (held == Qt::NoModifier) {
     QAbstractButton* const focused = qobject_cast<QAbstractButton*>(focusWidget());

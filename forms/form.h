@@ -77,6 +77,10 @@ class TForm : public QWidget {
   // Runs the close query alone; true when the form may close.
   bool closeQuery();
 
+  // True while setupLayout builds the controls, before the bindings are checked and the layout
+  // is scaled.
+  bool buildingLayout() const noexcept { return capture_ != nullptr; }
+
   // The object whose signal runs the current bound handler (the VCL's Sender).
   QObject* handlerSender() const noexcept { return handlerSender_; }
 

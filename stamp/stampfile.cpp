@@ -134,9 +134,11 @@ FileHandle holdFile(const std::string& path) noexcept {
   if (fd < 0)
     return -1;
 
-  const int flags = fcntl(fd, F_GETFL);
-  if (!lockExclusively(fd) || isOpenElsewhere(fd) || flags < 0 ||
-      fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+  // F_SETFL sets only the status flags (append, async, direct, no-atime, non-blocking): of those
+  // the file was opened with O_NONBLOCK alone, so these flags without it clear just that one,
+  // with no F_GETFL first.
+  if (!lockExclusively(fd) || isOpenElsewhere(fd) ||
+      fcntl(fd, F_SETFL, kOpenFlags & ~O_NONBLOCK) != 0) {
     close(fd);
     return -1;
   }

@@ -9,7 +9,5 @@ foreach(scenario write-de write-en non-utf8-name refused-edits no-file missing-f
   add_test(NAME e2e.mainwindow.${scenario}
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/mainwindow.sh $<TARGET_FILE:quillon>
       $<TARGET_FILE:quillon_dragsource> ${scenario})
-  set_tests_properties(e2e.mainwindow.${scenario} PROPERTIES
-    TIMEOUT 120
-    ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp")
+  set_tests_properties(e2e.mainwindow.${scenario} PROPERTIES TIMEOUT 120)
 endforeach()

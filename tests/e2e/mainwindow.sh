@@ -9,6 +9,10 @@ dragsource=$2
 scenario=$3
 work=$(mktemp -d)
 pids=()
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# Sanitizer builds: the suppressions for system libraries that the real display brings in.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}suppressions=$here/asan.supp"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan.supp"
 
 cleanup() {
   local pid

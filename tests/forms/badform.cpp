@@ -6,7 +6,9 @@ namespace quillon::test {
 
 TBadForm* BadForm = nullptr;
 
-TBadForm::TBadForm() : ui_(std::make_unique<Ui::TBadForm>()) { setupLayout(*ui_); }
+TBadForm::TBadForm() : ui_(std::make_unique<Ui::TBadForm>()) {
+  setupLayout(*ui_);
+}
 
 TBadForm::~TBadForm() = default;
 

@@ -1,10 +1,11 @@
+#include "forms/controls.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
 
-#include "forms/controls.h"
 #include "tests/forms/fixture.h"
 #include "tests/forms/testform.h"
 

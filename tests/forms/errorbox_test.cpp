@@ -30,19 +30,18 @@ TEST_P(ErrorBoxText, AppendsAFullStopAfterACharacterAboveIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ErrorBoxText,
-    ::testing::Values(
-        TextRow{"FullStopStays", "Datei gesperrt.", "Datei gesperrt."},
-        TextRow{"ExclamationStays", "Nicht jetzt!", "Nicht jetzt!"},
-        TextRow{"ParenthesisStays", "Fehler (5)", "Fehler (5)"},
-        TextRow{"BlankStays", "Fehler ", "Fehler "},
-        TextRow{"QuestionMarkGetsOne", "Warum?", "Warum?."},
-        TextRow{"LetterGetsOne", "Ungültiges Argument für Datumskodierung",
-                "Ungültiges Argument für Datumskodierung."},
-        TextRow{"DigitGetsOne", "Fehler 5", "Fehler 5."},
-        TextRow{"NonAsciiLetterGetsOne", "Café", "Café."},
-        TextRow{"CharacterOutsideTheBmpGetsOne", "Stempel \xF0\x9F\x93\x85",
-                "Stempel \xF0\x9F\x93\x85."},
-        TextRow{"EmptyStaysEmpty", "", ""}),
+    ::testing::Values(TextRow{"FullStopStays", "Datei gesperrt.", "Datei gesperrt."},
+                      TextRow{"ExclamationStays", "Nicht jetzt!", "Nicht jetzt!"},
+                      TextRow{"ParenthesisStays", "Fehler (5)", "Fehler (5)"},
+                      TextRow{"BlankStays", "Fehler ", "Fehler "},
+                      TextRow{"QuestionMarkGetsOne", "Warum?", "Warum?."},
+                      TextRow{"LetterGetsOne", "Ungültiges Argument für Datumskodierung",
+                              "Ungültiges Argument für Datumskodierung."},
+                      TextRow{"DigitGetsOne", "Fehler 5", "Fehler 5."},
+                      TextRow{"NonAsciiLetterGetsOne", "Café", "Café."},
+                      TextRow{"CharacterOutsideTheBmpGetsOne", "Stempel \xF0\x9F\x93\x85",
+                              "Stempel \xF0\x9F\x93\x85."},
+                      TextRow{"EmptyStaysEmpty", "", ""}),
     [](const ::testing::TestParamInfo<TextRow>& row) { return std::string(row.param.name); });
 
 TEST_F(FormsTest, ErrorBoxCaptionIsReadBackFromTheTitle) {
@@ -77,7 +76,8 @@ TEST_F(FormsTest, AnUnknownHandlerInALayoutFailsTheFormsCreationNamingIt) {
   EXPECT_EQ(application().mainForm(), nullptr);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].caption, QStringLiteral("Anwendungsfehler"));
-  EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("EFormError: "))) << boxes[0].text.toStdString();
+  EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("EFormError: ")))
+      << boxes[0].text.toStdString();
   EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("doesNotExist()")));
 }
 

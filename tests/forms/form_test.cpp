@@ -1,3 +1,5 @@
+#include "forms/form.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
@@ -11,7 +13,6 @@
 
 #include "forms/application.h"
 #include "forms/controls.h"
-#include "forms/form.h"
 #include "forms/services.h"
 #include "tests/forms/fixture.h"
 #include "tests/forms/modalform.h"
@@ -28,7 +29,9 @@ void showActive(TForm& form) {
 }
 
 // Runs the step from inside the event loop that runs next (run, or a modal showing).
-void later(std::function<void()> step) { QTimer::singleShot(0, qApp, std::move(step)); }
+void later(std::function<void()> step) {
+  QTimer::singleShot(0, qApp, std::move(step));
+}
 
 class FormTest : public FormsTest {
  protected:
@@ -139,8 +142,8 @@ void keyToOk(TModalForm& modal, Qt::Key key, Qt::KeyboardModifiers modifiers = {
 INSTANTIATE_TEST_SUITE_P(
     Rows, ModalResult,
     ::testing::Values(
-        ModalRow{"ClickOnOk", [](TModalForm& m) { QTest::mouseClick(m.okButton(), Qt::LeftButton); },
-                 mrOk},
+        ModalRow{"ClickOnOk",
+                 [](TModalForm& m) { QTest::mouseClick(m.okButton(), Qt::LeftButton); }, mrOk},
         ModalRow{"Enter", [](TModalForm& m) { keyToOk(m, Qt::Key_Return); }, mrOk},
         ModalRow{"Space", [](TModalForm& m) { keyToOk(m, Qt::Key_Space); }, mrOk},
         ModalRow{"CloseBox", [](TModalForm& m) { m.close(); }, mrCancel},
@@ -315,8 +318,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyRow{"EscOnAButtonPressesTheCancelButton", true, Qt::Key_Escape, kNone, 0, 1, 0},
         KeyRow{"ShiftEscPressesNothing", false, Qt::Key_Escape, Qt::ShiftModifier, 0, 0, 0},
         KeyRow{"EnterPressesTheDefaultButton", false, Qt::Key_Return, kNone, 1, 0, 0},
-        KeyRow{"KeypadEnterPressesTheDefaultButton", false, Qt::Key_Enter, Qt::KeypadModifier, 1,
-               0, 0},
+        KeyRow{"KeypadEnterPressesTheDefaultButton", false, Qt::Key_Enter, Qt::KeypadModifier, 1, 0,
+               0},
         KeyRow{"ShiftEnterPressesNothing", false, Qt::Key_Return, Qt::ShiftModifier, 0, 0, 0},
         KeyRow{"CtrlEnterPressesNothing", false, Qt::Key_Return, Qt::ControlModifier, 0, 0, 0},
         KeyRow{"AltEnterPressesNothing", false, Qt::Key_Return, Qt::AltModifier, 0, 0, 0},
@@ -397,9 +400,8 @@ TEST_F(FormTest, LayoutsScaleByTheTextHeightOver13) {
   EXPECT_EQ(form.edit1()->geometry(), scaled(96, 64, 121, 21));
   EXPECT_EQ(form.goButton()->geometry(), scaled(16, 8, 105, 25)) << "inside the panel";
   EXPECT_EQ(form.size(), scaled(0, 0, 396, 182).size());
-  EXPECT_EQ(form.panel()->geometry(),
-            QRect(0, form.height() - scaleToTextHeight(41, textHeight), form.width(),
-                  scaleToTextHeight(41, textHeight)));
+  EXPECT_EQ(form.panel()->geometry(), QRect(0, form.height() - scaleToTextHeight(41, textHeight),
+                                            form.width(), scaleToTextHeight(41, textHeight)));
   EXPECT_EQ(form.label()->pos(), scaled(24, 16, 0, 0).topLeft());
   EXPECT_EQ(form.label()->size(), form.label()->sizeHint()) << "labels size to their text";
 }

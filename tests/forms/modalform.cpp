@@ -8,12 +8,18 @@ namespace quillon::test {
 
 TModalForm* ModalForm = nullptr;
 
-TModalForm::TModalForm() : ui_(std::make_unique<Ui::TModalForm>()) { setupLayout(*ui_); }
+TModalForm::TModalForm() : ui_(std::make_unique<Ui::TModalForm>()) {
+  setupLayout(*ui_);
+}
 
 TModalForm::~TModalForm() = default;
 
-TButton* TModalForm::okButton() const { return ui_->OKButton; }
-TButton* TModalForm::failButton() const { return ui_->FailButton; }
+TButton* TModalForm::okButton() const {
+  return ui_->OKButton;
+}
+TButton* TModalForm::failButton() const {
+  return ui_->FailButton;
+}
 
 void TModalForm::failClicked() {
   ++failures;

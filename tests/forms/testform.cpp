@@ -13,13 +13,27 @@ TTestForm::TTestForm() : ui_(std::make_unique<Ui::TTestForm>()) {
 
 TTestForm::~TTestForm() = default;
 
-TLabel* TTestForm::label() const { return ui_->Label1; }
-TEdit* TTestForm::edit1() const { return ui_->Edit1; }
-TEdit* TTestForm::edit2() const { return ui_->Edit2; }
-TPanel* TTestForm::panel() const { return ui_->Panel1; }
-TBitBtn* TTestForm::goButton() const { return ui_->GoButton; }
-TBitBtn* TTestForm::exitButton() const { return ui_->ExitButton; }
-TButton* TTestForm::infoButton() const { return ui_->InfoButton; }
+TLabel* TTestForm::label() const {
+  return ui_->Label1;
+}
+TEdit* TTestForm::edit1() const {
+  return ui_->Edit1;
+}
+TEdit* TTestForm::edit2() const {
+  return ui_->Edit2;
+}
+TPanel* TTestForm::panel() const {
+  return ui_->Panel1;
+}
+TBitBtn* TTestForm::goButton() const {
+  return ui_->GoButton;
+}
+TBitBtn* TTestForm::exitButton() const {
+  return ui_->ExitButton;
+}
+TButton* TTestForm::infoButton() const {
+  return ui_->InfoButton;
+}
 
 void TTestForm::doOnShow() {
   ++shows;

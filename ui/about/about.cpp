@@ -1,13 +1,42 @@
 #include "ui/about/about.h"
 
+#include "forms/controls.h"
+#include "forms/services.h"
 #include "ui_about.h"
+
+// The pictures live in a resource of this static library, which nothing else references: it
+// must be registered by hand, from the global namespace.
+static void registerAboutPictures() {
+  Q_INIT_RESOURCE(about);
+}
 
 namespace quillon {
 
 TAboutBox* AboutBox = nullptr;
 
-TAboutBox::TAboutBox() : ui_(std::make_unique<Ui::TAboutBox>()) { setupLayout(*ui_); }
+QString firstCharacters(const QString& text, qsizetype count) {
+  qsizetype end = 0;
+  for (qsizetype taken = 0; taken < count && end < text.size(); ++taken) {
+    const bool pair = text.at(end).isHighSurrogate() && end + 1 < text.size() &&
+                      text.at(end + 1).isLowSurrogate();
+    end += pair ? 2 : 1;
+  }
+  return text.left(end);
+}
+
+TAboutBox::TAboutBox() : ui_(std::make_unique<Ui::TAboutBox>()) {
+  registerAboutPictures();
+  setupLayout(*ui_);
+  // A dialog frame: fixed size, a caption bar with the close box only, no system-menu icon.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+  setFixedSize(size());
+}
 
 TAboutBox::~TAboutBox() = default;
+
+void TAboutBox::doWebLink() {
+  openAddress(firstCharacters(ui_->WebLink->text(), kWebAddressLength));
+}
 
 }  // namespace quillon

@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# Drives the real program as a person meets it: under its own Xvfb display, with openbox as the
+# window manager and real X input from xdotool.
+#   e2e.sh PROGRAM starts|close-by-esc|close-by-wm|close-by-sigterm|no-display
+set -euo pipefail
+program=$1
+scenario=$2
+work=$(mktemp -d)
+pids=()
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# Sanitizer builds: narrow suppressions for system libraries that the real display brings in.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}suppressions=$here/asan.supp"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan.supp"
+
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do
+    kill "$pid" 2>/dev/null || true
+  done
+  for pid in "${pids[@]}"; do
+    wait "$pid" 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -s "$work/stderr" ]; then
+    echo "--- the program's standard error:" >&2
+    cat "$work/stderr" >&2
+  fi
+  exit 1
+}
+
+# Waits up to $1 tenths of a second for the command to succeed.
+await() {
+  local tenths=$1
+  shift
+  for ((i = 0; i < tenths; i++)); do
+    if "$@"; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+start_display() {
+  # Xvfb picks a free display number itself and writes it to the descriptor when it is ready.
+  Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>"$work/xvfb.log" &
+  pids+=($!)
+  await 100 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=":$(head -n1 "$work/display")"
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  pids+=($!)
+  await 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+    fail "openbox did not start"
+}
+
+start_program() {
+  mkdir -m 700 "$work/runtime"
+  XDG_RUNTIME_DIR="$work/runtime" "$program" >"$work/stdout" 2>"$work/stderr" &
+  app=$!
+  pids+=("$app")
+}
+
+find_window() {
+  window=$(xdotool search --onlyvisible --classname '^quillon$' 2>/dev/null | head -n1 || true)
+  [ -n "$window" ]
+}
+
+await_window() {
+  await 150 find_window || fail "no visible window of class quillon appeared"
+}
+
+# Waits for the program to end and checks its exit code.
+expect_exit() {
+  local wanted=$1
+  await 150 sh -c "! kill -0 $app 2>/dev/null" || fail "the program did not end"
+  local code=0
+  wait "$app" || code=$?
+  [ "$code" -eq "$wanted" ] || fail "exit code $code, expected $wanted"
+}
+
+activate() {
+  xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowfocus --sync "$window"
+  await 50 sh -c "[ \"\$(xdotool getactivewindow 2>/dev/null)\" = $window ]" ||
+    fail "the window did not become active"
+}
+
+case $scenario in
+  starts)
+    start_display
+    start_program
+    await_window
+    name=$(xprop -id "$window" _NET_WM_NAME)
+    [ "$name" = '_NET_WM_NAME(UTF8_STRING) = "Quillon"' ] || fail "caption: $name"
+    class=$(xprop -id "$window" WM_CLASS)
+    [ "$class" = 'WM_CLASS(STRING) = "quillon", "quillon"' ] || fail "class: $class"
+    # Qt may set the icon property just after the window is mapped.
+    await 50 sh -c "xprop -id $window _NET_WM_ICON | grep -q 'Icon (32 x 32)'" ||
+      fail "no 32 x 32 window icon"
+    kill -TERM "$app"
+    expect_exit 0
+    ;;
+  close-by-esc)
+    start_display
+    start_program
+    await_window
+    activate
+    xdotool key Escape
+    expect_exit 0
+    ;;
+  close-by-wm)
+    start_display
+    start_program
+    await_window
+    activate
+    # openbox's Alt+F4 closes the active window: it sends WM_DELETE_WINDOW.
+    xdotool key alt+F4
+    expect_exit 0
+    ;;
+  close-by-sigterm)
+    start_display
+    start_program
+    await_window
+    kill -TERM "$app"
+    expect_exit 0
+    ;;
+  no-display)
+    code=0
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" >"$work/stdout" \
+      2>"$work/stderr" || code=$?
+    [ "$code" -eq 1 ] || fail "exit code $code without a display, expected 1"
+    [ "$(wc -l <"$work/stderr")" -eq 1 ] || fail "not one line on standard error"
+    grep -q '^quillon: .*display' "$work/stderr" || fail "no word of the display"
+    # A display that nobody serves fails the same way.
+    code=0
+    env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:59999 "$program" >"$work/stdout" \
+      2>"$work/stderr" || code=$?
+    [ "$code" -eq 1 ] || fail "exit code $code for a display nobody serves, expected 1"
+    [ "$(wc -l <"$work/stderr")" -eq 1 ] || fail "not one line on standard error"
+    ;;
+  *)
+    fail "unknown scenario $scenario"
+    ;;
+esac
+echo "PASS: $scenario"

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the Debian package and lets lintian look at it: no error may be found.
+# Usage: check_deb.sh BUILD_DIR
+set -euo pipefail
+build=$1
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+(cd "$build" && cpack -G DEB -B "$out" >/dev/null)
+deb=$(find "$out" -maxdepth 1 -name 'quillon_*.deb' | head -n 1)
+[ -n "$deb" ] || { echo "cpack made no package"; exit 1; }
+echo "built $(basename "$deb")"
+dpkg-deb --field "$deb" Package Version Architecture Depends
+lintian --fail-on error --no-tag-display-limit "$deb"
