@@ -11,6 +11,7 @@
 #include "forms/application.h"
 #include "platform/systemlocale.h"
 #include "ui/about/about.h"
+#include "ui/main/filenames.h"
 
 int main(int argc, char* argv[]) {
   // The locale's date and time formats are read first, before everything else.
@@ -22,6 +23,9 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   quillon::TApplication application(argc, argv);
+  // Taken after Qt has removed its own options, as raw bytes: Qt's decoded list of arguments
+  // loses the bytes of names that are not UTF-8.
+  quillon::setProgramArguments(argc, argv);
   application.setWindowIcon(quillon::mainIcon());
   // Names the desktop entry, so the Wayland app id matches it.
   application.setDesktopFileName(QStringLiteral(QUILLON_APP_ID));

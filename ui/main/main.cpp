@@ -1,19 +1,113 @@
 #include "ui/main/main.h"
 
+#include <QPalette>
+#include <QString>
+
+#include "forms/services.h"
+#include "stamp/datetext.h"
+#include "stamp/dosstamp.h"
+#include "stamp/stampfile.h"
+#include "ui/about/about.h"
 #include "ui_main.h"
 
+// The window's icon lives in this static library; its resources must be pulled in by name.
+static void initMainWindowResources() {
+  Q_INIT_RESOURCE(mainwindow);
+}
+
 namespace quillon {
+namespace {
+
+QString shownText(const std::string& bytes) {
+  // Bytes that are no UTF-8 show as U+FFFD; the path itself keeps them.
+  return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string bytesOf(const QString& text) {
+  return text.toUtf8().toStdString();
+}
+
+}  // namespace
 
 TForm1* Form1 = nullptr;
 
 TForm1::TForm1() : ui_(std::make_unique<Ui::TForm1>()) {
+  initMainWindowResources();
   setupLayout(*ui_);
+  // The read-only pair is drawn on the button face, as the system draws fields one cannot edit.
+  for (TEdit* shown : {ui_->Edit1, ui_->Edit2}) {
+    QPalette palette = shown->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+    shown->setPalette(palette);
+  }
+  // The first tab stop takes the focus when the window is first activated.
+  ui_->Edit3->setFocus(Qt::ActiveWindowFocusReason);
+  setDropHandler([this](const QByteArray& uriList) { doDropFiles(uriList); });
 }
 
 TForm1::~TForm1() = default;
 
+void TForm1::doOnShow() {
+  dragAcceptFiles(*this, true);
+  const std::string argument = firstProgramArgument();
+  if (argument.empty()) {
+    openedFile = -1;
+    return;
+  }
+  loadFile(argument);
+}
+
+void TForm1::loadFile(const std::string& path) {
+  loadFile(FileName{path, path});
+}
+
+void TForm1::loadFile(const FileName& name) {
+  ui_->Label1->setText(shownText(name.shown));
+  // A name that is no local file, or too long to pass whole, is refused like a file that cannot
+  // be opened.
+  openedFile = name.path && isWholePath(*name.path) ? holdFile(*name.path) : -1;
+  const Stamp value = unpackDosStamp(readLastWrite(openedFile));
+  const StampText text = splitStampText(stampToText(value));
+  ui_->Edit1->setText(shownText(text.date));
+  ui_->Edit2->setText(shownText(text.time));
+  ui_->Edit3->setText(ui_->Edit1->text());
+  ui_->Edit4->setText(ui_->Edit2->text());
+}
+
+void TForm1::doDropFiles(const QByteArray& uriList) {
+  if (openedFile > 0) {
+    releaseFile(openedFile);
+    openedFile = -1;
+  }
+  loadFile(firstDroppedFile(
+      std::string_view(uriList.constData(), static_cast<std::size_t>(uriList.size()))));
+}
+
+void TForm1::setStamp() {
+  Stamp value = 0;
+  try {
+    value = textToStamp(joinStampText(bytesOf(ui_->Edit3->text()), bytesOf(ui_->Edit4->text())));
+  } catch (...) {
+    beep();
+    return;
+  }
+  if (writeLastWrite(openedFile, packDosStamp(value)) != 0) {
+    beep();
+  }
+}
+
 void TForm1::doClose() {
   close();
+}
+
+void TForm1::doCloseQuery(bool& /*canClose*/) {
+  releaseFile(openedFile);
+  openedFile = -1;
+  dragAcceptFiles(*this, false);
+}
+
+void TForm1::openAboutBox() {
+  AboutBox->showModal();
 }
 
 }  // namespace quillon

@@ -1,10 +1,19 @@
-// TForm1, the main window, for now with its "&Exit" button alone. Closing it ends the
-// application.
+// TForm1, the main window: the path of the file shown, its last-write date and time read-only
+// ("Original:") and for editing ("Edit:"), and the buttons "&Get it!", "&Exit" and "&Info".
+//
+// The window has no file logic of its own: it strings together the held file (stamp/stampfile.h)
+// and the date-time text (stamp/datetext.h), and decides what the user sees when one of them
+// fails. A failed load raises and the error travels on to the error box; a text that does not
+// parse, or a write that fails, only beeps. Closing the window, by any way, releases the file and
+// refuses further drops.
 #pragma once
 
+#include <QByteArray>
 #include <memory>
+#include <string>
 
 #include "forms/form.h"
+#include "ui/main/filenames.h"
 
 namespace Ui {
 class TForm1;
@@ -18,10 +27,21 @@ class TForm1 : public TForm {
   TForm1();
   ~TForm1() override;
 
+  // Shows the name in Label1, holds the file and shows its stamp in all four fields. On a
+  // failure the error travels on; Label1 then shows the new name and the fields keep their texts.
+  void loadFile(const FileName& name);
+  void loadFile(const std::string& path);
+
  public Q_SLOTS:
+  void doOnShow();
+  void setStamp();
   void doClose();
+  void doCloseQuery(bool& canClose);
+  void openAboutBox();
 
  private:
+  void doDropFiles(const QByteArray& uriList);
+
   std::unique_ptr<Ui::TForm1> ui_;
 };
 

@@ -1,0 +1,420 @@
+#!/usr/bin/env bash
+# The main window end to end: the real program under its own Xvfb display with openbox, driven
+# by real X input from xdotool; texts are read back through the clipboard (an edit field selects
+# its text when it gains the focus by the keyboard, Ctrl+C copies it) and dates from the file.
+#   mainwindow.sh PROGRAM DRAGSOURCE SCENARIO
+set -euo pipefail
+program=$1
+dragsource=$2
+scenario=$3
+work=$(mktemp -d)
+pids=()
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# Sanitizer builds: the suppressions for system libraries that the real display brings in.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}suppressions=$here/asan.supp"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan.supp"
+
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do
+    kill "$pid" 2>/dev/null || true
+  done
+  for pid in "${pids[@]}"; do
+    wait "$pid" 2>/dev/null || true
+  done
+  chmod -R u+w "$work" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $scenario: $*" >&2
+  # What the screen showed, beside the test's working folder, to see what went wrong.
+  if [ -n "${DISPLAY:-}" ]; then
+    import -window root "$PWD/mainwindow-$scenario-failure.png" 2>/dev/null &&
+      echo "the screen: $PWD/mainwindow-$scenario-failure.png" >&2
+  fi
+  local log
+  for log in "$work"/*.stderr; do
+    if [ -s "$log" ]; then
+      echo "--- $(basename "$log"):" >&2
+      cat "$log" >&2
+    fi
+  done
+  exit 1
+}
+
+# Waits up to $1 tenths of a second for the command to succeed.
+await() {
+  local tenths=$1
+  shift
+  local i
+  for ((i = 0; i < tenths; i++)); do
+    if "$@"; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+start_display() {
+  # Xvfb picks a free display number itself and writes it to the descriptor when it is ready.
+  Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>"$work/xvfb.log" &
+  pids+=($!)
+  await 100 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=":$(head -n1 "$work/display")"
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  pids+=($!)
+  await 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+    fail "openbox did not start"
+  mkdir -m 700 "$work/runtime"
+  export XDG_RUNTIME_DIR="$work/runtime"
+}
+
+# start_copy NAME [ARGUMENT...]: starts the program; its pid goes into the variable NAME.
+start_copy() {
+  local name=$1
+  shift
+  "$program" "$@" >"$work/$name.stdout" 2>"$work/$name.stderr" &
+  pids+=($!)
+  printf -v "$name" '%s' "$!"
+}
+
+# The visible windows of a process whose title is exactly $2 (xdotool's own match ignores case:
+# the error box is "quillon", the main window "Quillon").
+windows_titled() {
+  local id
+  for id in $(xdotool search --all --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null); do
+    [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$2" ] && echo "$id"
+  done
+  return 0
+}
+
+has_window_titled() { [ -n "$(windows_titled "$1" "$2")" ]; }
+has_no_box() { ! has_window_titled "$1" quillon; }
+
+# await_window PID TITLE: sets window to the process's visible window of that title.
+await_window() {
+  await 150 has_window_titled "$1" "$2" || fail "no window \"$2\" of process $1 appeared"
+  window=$(windows_titled "$1" "$2" | head -n1)
+}
+
+is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+
+# Asks the window manager to activate the window, again now and then, until it is active. (The
+# --sync options of xdotool wait without end when the event they wait for never comes.)
+activate() {
+  local try
+  for ((try = 0; try < 10; try++)); do
+    xdotool windowactivate "$1" >/dev/null 2>&1 || xdotool windowfocus "$1" >/dev/null 2>&1 || true
+    if await 10 is_active "$1"; then
+      # The window manager has made it active; give the program time to take the focus in.
+      sleep 0.3
+      return 0
+    fi
+  done
+  fail "window $1 did not become active"
+}
+
+# The main window of process $1 comes up without a box; sets main.
+await_main_window() {
+  await_window "$1" Quillon
+  main=$window
+  activate "$main"
+}
+
+# Fails when process $1 shows a window titled "quillon" (the error box) within a second.
+expect_no_box() {
+  sleep 1
+  has_no_box "$1" || fail "an error box appeared"
+}
+
+# Presses Ctrl+C and sets copied to what the clipboard then holds. A sentinel is put into the
+# clipboard first, by an xclip that serves it until Qt takes the clipboard over.
+clipboard_copy() {
+  printf 'nothing copied' | xclip -selection clipboard -quiet >/dev/null 2>&1 &
+  pids+=($!)
+  await 20 sh -c '[ "$(xclip -selection clipboard -o 2>/dev/null)" = "nothing copied" ]' || true
+  xdotool key ctrl+c
+  local i
+  for ((i = 0; i < 30; i++)); do
+    copied=$(xclip -selection clipboard -o 2>/dev/null; printf x)
+    copied=${copied%x}
+    [ "$copied" != "nothing copied" ] && return 0
+    sleep 0.1
+  done
+}
+
+# expect_copied EXPECTED WHAT: Ctrl+C on the focused field copies exactly EXPECTED.
+expect_copied() {
+  clipboard_copy
+  [ "$copied" = "$1" ] || fail "$2: copied \"$copied\", expected \"$1\""
+}
+
+# expect_box PID: the error box of the process comes up (its text is checked by the in-process
+# tests); Enter answers it.
+expect_box() {
+  await_window "$1" quillon
+  local box=$window
+  activate "$box"
+  xdotool key Return
+  await 50 has_no_box "$1" || fail "the error box did not close"
+}
+
+# expect_exit PID: the process ends with exit code 0.
+expect_exit() {
+  await 150 sh -c "! kill -0 $1 2>/dev/null" || fail "the program did not end"
+  local code=0
+  wait "$1" || code=$?
+  [ "$code" -eq 0 ] || fail "exit code $code, expected 0"
+}
+
+# The last-write time of a file in local time, and the access time in seconds.
+mtime_of() { date -d "@$(stat -c %Y "$1")" '+%Y-%m-%d %H:%M:%S'; }
+atime_of() { stat -c %X "$1"; }
+
+# make_file NAME "YYYY-MM-DD HH:MM:SS": a file with that local last-write time and a fixed access
+# time; prints its path.
+make_file() {
+  local path="$work/$1"
+  printf 'contents of %s\n' "$1" >"$path"
+  touch -m -d "$2" "$path"
+  touch -a -d '2020-09-13 12:26:40' "$path"
+  printf '%s' "$path"
+}
+
+# drag_files TARGET_WINDOW FILE...: a second process drags the files onto the window with real
+# pointer motion over XDND.
+drag_files() {
+  local target=$1
+  shift
+  "$dragsource" "$@" >"$work/dragsource.stdout" 2>"$work/dragsource.stderr" &
+  local source_pid=$!
+  pids+=("$source_pid")
+  await_window "$source_pid" dragsource
+  local source=$window
+  # Apart from each other, so that the pointer passes from one to the other.
+  xdotool windowmove "$source" 0 0 >/dev/null 2>&1 || true
+  xdotool windowmove "$target" 400 300 >/dev/null 2>&1 || true
+  eval "$(xdotool getwindowgeometry --shell "$target")"
+  local to_x=$((X + WIDTH / 2)) to_y=$((Y + 40))
+  eval "$(xdotool getwindowgeometry --shell "$source")"
+  local from_x=$((X + WIDTH / 2)) from_y=$((Y + HEIGHT / 2))
+  xdotool mousemove "$from_x" "$from_y"
+  sleep 0.3
+  xdotool mousedown 1
+  sleep 0.3
+  local step
+  for ((step = 1; step <= 20; step++)); do
+    xdotool mousemove "$((from_x + (to_x - from_x) * step / 20))" \
+      "$((from_y + (to_y - from_y) * step / 20))"
+    sleep 0.05
+  done
+  sleep 0.3
+  xdotool mouseup 1
+  await 50 grep -q '^drag' "$work/dragsource.stdout" || fail "the drag did not end"
+  grep -q '^drag 0$' "$work/dragsource.stdout" && fail "the window refused the drop"
+  # The source stays until the end: the window may still be fetching the dropped data from it.
+  return 0
+}
+
+# Focus moves by Tab from Edit3 (the first tab stop) through Edit4, the three buttons, Edit1,
+# Edit2; "tab_to N" from Edit3 presses Tab N times.
+tab_to() {
+  local i
+  for ((i = 0; i < $1; i++)); do
+    xdotool key Tab
+  done
+}
+
+# expect_fields DATE TIME ORIGINAL_DATE ORIGINAL_TIME, with the focus on Edit3; leaves it there.
+expect_fields() {
+  expect_copied "$1" "Edit3"
+  tab_to 1
+  expect_copied "$2" "Edit4"
+  tab_to 4
+  expect_copied "$3" "Edit1"
+  tab_to 1
+  expect_copied "$4" "Edit2"
+  tab_to 1
+}
+
+# type_stamp DATE TIME with the focus on Edit3 (its text selected), then Alt+G.
+type_stamp() {
+  xdotool type --delay 20 "$1"
+  xdotool key Tab
+  xdotool type --delay 20 "$2"
+  xdotool key shift+Tab
+  xdotool key alt+g
+  sleep 0.5
+}
+
+start_display
+case $scenario in
+  write-de | write-en)
+    if [ "$scenario" = write-de ]; then
+      export TZ=Europe/Berlin LC_ALL=de_DE.UTF-8
+      shown=("17.12.2024 " "14:30:58") typed=("29.02.2000" "23:59:59")
+    else
+      export TZ=America/New_York LC_ALL=en_US.UTF-8
+      shown=("12/17/2024 " "2:30:58 PM") typed=("2/29/2000" "11:59:59 PM")
+    fi
+    file=$(make_file "stamp $scenario.txt" '2024-12-17 14:30:59')
+    atime=$(atime_of "$file")
+    start_copy app "$file"
+    await_main_window "$app"
+    expect_no_box "$app"
+    expect_fields "${shown[0]}" "${shown[1]}" "${shown[0]}" "${shown[1]}"
+    type_stamp "${typed[0]}" "${typed[1]}"
+    [ "$(mtime_of "$file")" = "2000-02-29 23:59:58" ] ||
+      fail "last-write time $(mtime_of "$file"), expected 2000-02-29 23:59:58"
+    [ "$(stat -c %y "$file")" = "$(date -d '2000-02-29 23:59:58' '+%Y-%m-%d %H:%M:%S.000000000 %z')" ] ||
+      fail "not a whole second: $(stat -c %y "$file")"
+    [ "$(atime_of "$file")" = "$atime" ] || fail "the access time changed"
+    [ "$(cat "$file")" = "contents of stamp $scenario.txt" ] || fail "the contents changed"
+    expect_no_box "$app"
+    # The original pair still shows the stamp as it was loaded.
+    expect_fields "${typed[0]}" "${typed[1]}" "${shown[0]}" "${shown[1]}"
+    xdotool key Escape
+    expect_exit "$app"
+    ;;
+  non-utf8-name)
+    export TZ=Europe/Berlin LC_ALL=de_DE.UTF-8
+    file=$(make_file $'caf\xe9.txt' '2024-12-17 14:30:58')
+    start_copy app "$file"
+    await_main_window "$app"
+    expect_no_box "$app"
+    expect_copied "17.12.2024 " "Edit3"
+    type_stamp "01.01.1990" "14:30:58"
+    [ "$(mtime_of "$file")" = "1990-01-01 14:30:58" ] || fail "last-write time $(mtime_of "$file")"
+    xdotool key Escape
+    expect_exit "$app"
+    ;;
+  refused-edits)
+    export TZ=Europe/Berlin LC_ALL=de_DE.UTF-8
+    file=$(make_file "a.txt" '2024-12-17 14:30:58')
+    start_copy app "$file"
+    await_main_window "$app"
+    for pair in "gestern|14:30:58" "17.12.2024|25:61:00" "31.12.1979|23:59:58" "01.01.2100|00:00:00"; do
+      type_stamp "${pair%|*}" "${pair#*|}"
+      [ "$(mtime_of "$file")" = "2024-12-17 14:30:58" ] || fail "\"$pair\" changed the file's time"
+      [ "$(xdotool search --all --onlyvisible --pid "$app" 2>/dev/null | wc -l)" -eq 1 ] ||
+        fail "\"$pair\" brought up a window"
+      expect_copied "${pair%|*}" "Edit3 after \"$pair\""
+    done
+    xdotool key Escape
+    expect_exit "$app"
+    ;;
+  no-file | missing-file | folder | read-only-file)
+    export TZ=Europe/Berlin LC_ALL=de_DE.UTF-8
+    good=$(make_file "good.txt" '2011-11-11 11:11:10')
+    case $scenario in
+      no-file) start_copy app ;;
+      missing-file) start_copy app "$work/missing.txt" ;;
+      folder) mkdir "$work/folder" && start_copy app "$work/folder" ;;
+      read-only-file)
+        ro=$(make_file "ro.txt" '2024-12-17 14:30:58')
+        chmod 0444 "$ro"
+        start_copy app "$ro"
+        ;;
+    esac
+    if [ "$scenario" = no-file ]; then
+      await_main_window "$app"
+      expect_no_box "$app"
+    else
+      expect_box "$app"
+      await_main_window "$app"
+    fi
+    expect_fields "******" "******" "######" "######"
+    xdotool key alt+g
+    expect_no_box "$app"
+    # After the box the window works on: a drop loads a file.
+    drag_files "$main" "$good"
+    expect_no_box "$app"
+    activate "$main"
+    tab_to 7
+    expect_copied "11.11.2011 " "Edit3 after the drop"
+    xdotool key Escape
+    expect_exit "$app"
+    ;;
+  drop-two)
+    export TZ=Europe/Berlin LC_ALL=de_DE.UTF-8
+    first=$(make_file "first file.txt" '2001-01-01 01:01:02')
+    second=$(make_file "second.txt" '2002-02-02 02:02:02')
+    start_copy app
+    await_main_window "$app"
+    app_main=$main
+    drag_files "$app_main" "$first" "$second"
+    expect_no_box "$app"
+    activate "$app_main"
+    tab_to 7
+    expect_fields "01.01.2001 " "01:01:02" "01.01.2001 " "01:01:02"
+    # Only the first is held: a second copy loads the second file.
+    start_copy other "$second"
+    await_main_window "$other"
+    expect_no_box "$other"
+    expect_copied "02.02.2002 " "Edit3 of the second copy"
+    xdotool key Escape
+    expect_exit "$other"
+    activate "$app_main"
+    xdotool key Escape
+    expect_exit "$app"
+    ;;
+  second-copy)
+    export TZ=Europe/Berlin LC_ALL=de_DE.UTF-8
+    file=$(make_file "held.txt" '2024-12-17 14:30:58')
+    start_copy first "$file"
+    await_main_window "$first"
+    first_main=$main
+    start_copy second "$file"
+    expect_box "$second"
+    await_main_window "$second"
+    second_main=$main
+    expect_copied "******" "Edit3 of the second copy"
+    activate "$first_main"
+    xdotool key Escape
+    expect_exit "$first"
+    activate "$second_main"
+    drag_files "$second_main" "$file"
+    expect_no_box "$second"
+    activate "$second_main"
+    tab_to 7
+    expect_copied "17.12.2024 " "Edit3 of the second copy after the drop"
+    xdotool key Escape
+    expect_exit "$second"
+    ;;
+  close-esc | close-box | close-exit)
+    export TZ=Europe/Berlin LC_ALL=de_DE.UTF-8
+    file=$(make_file "a.txt" '2024-12-17 14:30:58')
+    start_copy app "$file"
+    await_main_window "$app"
+    case $scenario in
+      close-esc) xdotool key Escape ;;
+      close-exit)
+        # Tab to "&Exit" and press it with Space, then again by Alt+E in the next copy.
+        tab_to 3
+        xdotool key space
+        ;;
+      close-box)
+        # The close box sits at the right end of openbox's title bar, above the client area.
+        eval "$(xwininfo -id "$main" | awk -F: '/Absolute upper-left X/ {print "cx=" $2 + 0} /Absolute upper-left Y/ {print "cy=" $2 + 0} /Width/ {print "cw=" $2 + 0}')"
+        xdotool mousemove $((cx + cw - 8)) $((cy - 10))
+        sleep 0.3
+        xdotool click 1
+        ;;
+    esac
+    expect_exit "$app"
+    # The file is free again: another copy loads it without a box.
+    start_copy again "$file"
+    await_main_window "$again"
+    expect_no_box "$again"
+    expect_copied "17.12.2024 " "Edit3 of the next copy"
+    xdotool key alt+e
+    expect_exit "$again"
+    ;;
+  *)
+    fail "unknown scenario"
+    ;;
+esac
+echo "PASS: $scenario"

@@ -1,0 +1,676 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QDropEvent>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTest>
+#include <QTimer>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/services.h"
+#include "stamp/datetext.h"
+#include "stamp/localeformats.h"
+#include "stamp/stampfile.h"
+#include "ui/about/about.h"
+#include "ui/main/filenames.h"
+#include "ui/main/main.h"
+
+namespace quillon {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kLoadFailure[] = "Ungültiges Argument für Datumskodierung.";
+
+// A local time, as the file manager shows it.
+struct LocalTime {
+  int year, month, day, hour, minute, second;
+  friend bool operator==(const LocalTime&, const LocalTime&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const LocalTime& t) {
+  return out << t.year << '-' << t.month << '-' << t.day << ' ' << t.hour << ':' << t.minute << ':'
+             << t.second;
+}
+
+// The access time the tests give every file, to see that nothing touches it.
+constexpr time_t kAccessTime = 1'600'000'000;
+
+void setLastWrite(const std::string& path, const LocalTime& t) {
+  struct tm fields {};
+  fields.tm_year = t.year - 1900;
+  fields.tm_mon = t.month - 1;
+  fields.tm_mday = t.day;
+  fields.tm_hour = t.hour;
+  fields.tm_min = t.minute;
+  fields.tm_sec = t.second;
+  fields.tm_isdst = -1;
+  const struct timespec times[2] = {{kAccessTime, 0}, {mktime(&fields), 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+struct stat statOf(const std::string& path) {
+  struct stat status {};
+  EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+  return status;
+}
+
+LocalTime lastWrite(const std::string& path) {
+  const struct stat status = statOf(path);
+  struct tm fields {};
+  localtime_r(&status.st_mtim.tv_sec, &fields);
+  return {fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday,
+          fields.tm_hour,        fields.tm_min,     fields.tm_sec};
+}
+
+bool isHeld(const std::string& path) {
+  const FileHandle probe = holdFile(path);
+  releaseFile(probe);
+  return probe == -1;
+}
+
+// A file URI with every byte but the unreserved ones and '/' escaped.
+std::string fileUri(const std::string& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file://";
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+        (byte >= '0' && byte <= '9') || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      uri += c;
+    } else {
+      uri += '%';
+      uri += kHex[byte >> 4];
+      uri += kHex[byte & 0xF];
+    }
+  }
+  return uri;
+}
+
+QString utf8(const std::string& bytes) {
+  return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (const char* zone = getenv("TZ")) {
+      savedZone_ = zone;
+    }
+    setenv("TZ", "Europe/Berlin", 1);
+    tzset();
+    savedFormats_ = localeFormats;
+    localeFormats = LocaleFormats{};
+    localeFormats.dateShortPattern = "dd/mm/yyyy";
+    localeFormats.dateSep = ".";
+    localeFormats.timeSep = ":";
+    localeFormats.timeLongPattern = timePatternOf(true, false, false);
+
+    std::string pattern = (fs::temp_directory_path() / "quillon-ui-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+
+    previousObserver_ = setMessageBoxObserver([this](QMessageBox& box) {
+      boxes.push_back(box.text().toStdString());
+      box.button(QMessageBox::Ok)->click();
+    });
+    previousBeep_ = setBeepHook([this] { ++beeps; });
+    TApplication& application = *TApplication::instance();
+    application.createForm(Form1);
+    application.createForm(AboutBox);
+  }
+
+  void TearDown() override {
+    TApplication::instance()->halt();
+    releaseFile(openedFile);
+    openedFile = 0;
+    setProgramArguments(std::vector<std::string>{});
+    setBeepHook(previousBeep_);
+    setMessageBoxObserver(previousObserver_);
+    localeFormats = savedFormats_;
+    std::error_code ignored;
+    fs::permissions(dir_, fs::perms::owner_all, ignored);
+    fs::remove_all(dir_, ignored);
+    if (savedZone_) {
+      setenv("TZ", savedZone_->c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+  }
+
+  std::string file(const std::string& name, const LocalTime& written, mode_t mode = 0644) {
+    const std::string path = (dir_ / name).string();
+    std::ofstream(path, std::ios::binary) << "contents of " << name;
+    EXPECT_EQ(chmod(path.c_str(), mode), 0);
+    setLastWrite(path, written);
+    return path;
+  }
+  std::string pathIn(const std::string& name) const { return (dir_ / name).string(); }
+
+  // Shows the window as the application's run does, with these program arguments.
+  void start(std::vector<std::string> arguments = {}) {
+    setProgramArguments(std::move(arguments));
+    Form1->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+    Form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+  }
+
+  // Offers the window a drop of the uri-list and runs its handler; true when the window took it.
+  bool drop(const std::string& uriList) {
+    QMimeData data;
+    data.setData(QStringLiteral("text/uri-list"),
+                 QByteArray(uriList.data(), static_cast<qsizetype>(uriList.size())));
+    const QPoint where(200, 40);
+    QDragEnterEvent enter(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Form1, &enter);
+    if (!enter.isAccepted()) {
+      return false;
+    }
+    QDropEvent dropped(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Form1, &dropped);
+    QCoreApplication::processEvents();
+    return dropped.isAccepted();
+  }
+
+  template <class Control>
+  Control& control(const char* name) const {
+    Control* found = Form1->findChild<Control*>(QString::fromLatin1(name));
+    if (found == nullptr) {
+      throw std::runtime_error(std::string("no control ") + name);
+    }
+    return *found;
+  }
+  QString text(const char* name) const {
+    if (const auto* label = Form1->findChild<TLabel*>(QString::fromLatin1(name))) {
+      return label->text();
+    }
+    return control<TEdit>(name).text();
+  }
+  std::vector<QString> fieldTexts() const {
+    return {text("Edit1"), text("Edit2"), text("Edit3"), text("Edit4")};
+  }
+  void type(const char* name, const QString& value) {
+    TEdit& edit = control<TEdit>(name);
+    edit.setFocus(Qt::TabFocusReason);
+    edit.selectAll();
+    QTest::keyClicks(&edit, value);
+  }
+  // The key goes where the user's would: to the focused control of the active window (once an
+  // error box has given the activation back).
+  QWidget* keyTarget() const {
+    EXPECT_TRUE(QTest::qWaitForWindowActive(Form1));
+    return Form1->focusWidget() != nullptr ? Form1->focusWidget() : Form1;
+  }
+  void pressGetIt() { QTest::keyClick(keyTarget(), Qt::Key_G, Qt::AltModifier); }
+
+  const std::vector<QString> startTexts{QStringLiteral("######"), QStringLiteral("######"),
+                                        QStringLiteral("******"), QStringLiteral("******")};
+  std::vector<std::string> boxes;
+  int beeps = 0;
+
+ private:
+  std::optional<std::string> savedZone_;
+  LocaleFormats savedFormats_;
+  fs::path dir_;
+  MessageBoxObserver previousObserver_;
+  std::function<void()> previousBeep_;
+};
+
+TEST_F(MainWindowTest, TheLayoutHasTheDesignedControlsTextsAndSettings) {
+  struct Expected {
+    const char* name;
+    QRect geometry;
+    const char* accessibleName;
+  };
+  const Expected edits[] = {{"Edit1", {96, 64, 121, 21}, "Original date"},
+                            {"Edit2", {240, 64, 121, 21}, "Original time"},
+                            {"Edit3", {96, 96, 121, 21}, "New date"},
+                            {"Edit4", {240, 96, 121, 21}, "New time"}};
+  for (const Expected& e : edits) {
+    TEdit& edit = control<TEdit>(e.name);
+    EXPECT_EQ(edit.geometry(), e.geometry) << e.name;
+    EXPECT_EQ(edit.accessibleName(), QString::fromLatin1(e.accessibleName)) << e.name;
+  }
+  EXPECT_TRUE(control<TEdit>("Edit1").isReadOnly());
+  EXPECT_TRUE(control<TEdit>("Edit2").isReadOnly());
+  EXPECT_FALSE(control<TEdit>("Edit3").isReadOnly());
+  EXPECT_FALSE(control<TEdit>("Edit4").isReadOnly());
+  EXPECT_EQ(control<TEdit>("Edit1").palette().color(QPalette::Base),
+            control<TEdit>("Edit1").palette().color(QPalette::Button));
+
+  const Expected buttons[] = {{"BitBtn3", {16, 8, 105, 25}, "Get it!"},
+                              {"BitBtn1", {144, 8, 105, 25}, "Exit"},
+                              {"BitBtn2", {272, 8, 105, 25}, "Info"}};
+  for (const Expected& e : buttons) {
+    TBitBtn& button = control<TBitBtn>(e.name);
+    EXPECT_EQ(button.geometry(), e.geometry) << e.name;
+    EXPECT_EQ(button.parentWidget(), &control<TPanel>("Panel1")) << e.name;
+    EXPECT_EQ(button.accessibleName(), QString::fromLatin1(e.accessibleName)) << e.name;
+    EXPECT_FALSE(button.isDefault()) << e.name;
+    EXPECT_EQ(button.cancel(), std::string(e.name) == "BitBtn1") << e.name;
+  }
+  EXPECT_EQ(control<TBitBtn>("BitBtn3").text(), QStringLiteral("&Get it!"));
+  EXPECT_EQ(control<TBitBtn>("BitBtn1").text(), QStringLiteral("&Exit"));
+  EXPECT_EQ(control<TBitBtn>("BitBtn2").text(), QStringLiteral("&Info"));
+
+  EXPECT_EQ(control<TLabel>("Label1").pos(), QPoint(24, 16));
+  EXPECT_EQ(control<TLabel>("Label2").pos(), QPoint(24, 64));
+  EXPECT_EQ(control<TLabel>("Label3").pos(), QPoint(24, 96));
+  EXPECT_EQ(text("Label1"), QStringLiteral("No opened File"));
+  EXPECT_EQ(text("Label2"), QStringLiteral("Original:"));
+  EXPECT_EQ(text("Label3"), QStringLiteral("Edit:"));
+  EXPECT_TRUE(control<TLabel>("Label1").font().bold());
+  EXPECT_FALSE(control<TLabel>("Label2").font().bold());
+  EXPECT_EQ(control<TLabel>("Label2").accessibleName(), QStringLiteral("Original"));
+  EXPECT_EQ(control<TLabel>("Label3").accessibleName(), QStringLiteral("Edit"));
+  EXPECT_FALSE(control<TPanel>("Panel1").accessibleName().isEmpty());
+  EXPECT_EQ(fieldTexts(), startTexts);
+
+  EXPECT_EQ(Form1->windowTitle(), QStringLiteral("Quillon"));
+  EXPECT_EQ(Form1->size(), QSize(396, 182));
+  EXPECT_EQ(Form1->position(), TForm::poDefaultPosOnly);
+  EXPECT_FALSE(Form1->windowIcon().isNull());
+  EXPECT_EQ(control<TPanel>("Panel1").geometry(), QRect(0, 141, 396, 41));
+  EXPECT_EQ(control<TPanel>("Panel1").focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(MainWindowTest, TheLabelOfThePathStillReadsThePathToAScreenReader) {
+  // A fixed name would hide the path that the label shows.
+  start({file("a.txt", {2024, 12, 17, 14, 30, 58})});
+  QAccessibleInterface* label = QAccessible::queryAccessibleInterface(&control<TLabel>("Label1"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(QAccessible::Name), utf8(pathIn("a.txt")));
+}
+
+TEST_F(MainWindowTest, WithoutAnArgumentTheStartTextsStayAndGetItBeeps) {
+  start();
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(text("Label1"), QStringLiteral("No opened File"));
+  EXPECT_EQ(fieldTexts(), startTexts);
+  EXPECT_EQ(openedFile, -1);
+  EXPECT_TRUE(Form1->acceptsFileDrops());
+  pressGetIt();
+  EXPECT_EQ(beeps, 1);
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(MainWindowTest, AnEmptyArgumentIsPassedOverForTheNextOne) {
+  const std::string path = file("a.txt", {2024, 12, 17, 14, 30, 58});
+  start({"", path});
+  EXPECT_EQ(text("Label1"), utf8(path));
+  EXPECT_EQ(text("Edit1"), QStringLiteral("17.12.2024 "));
+}
+
+TEST_F(MainWindowTest, ALoadShowsThePathAndTheStampTwiceAndHoldsTheFile) {
+  const std::string path = file("a b.txt", {2024, 12, 17, 14, 30, 59});
+  start({path});
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(text("Label1"), utf8(path));
+  EXPECT_EQ(fieldTexts(),
+            (std::vector<QString>{QStringLiteral("17.12.2024 "), QStringLiteral("14:30:58"),
+                                  QStringLiteral("17.12.2024 "), QStringLiteral("14:30:58")}))
+      << "an odd second is shown as the even one before it";
+  EXPECT_GT(openedFile, 0);
+  EXPECT_TRUE(isHeld(path));
+  EXPECT_EQ(QApplication::focusWidget(), &control<TEdit>("Edit3"));
+  EXPECT_EQ(control<TEdit>("Edit3").selectedText(), QStringLiteral("17.12.2024 "));
+}
+
+TEST_F(MainWindowTest, GetItWritesExactlyTheTypedValueAndTheOriginalFieldsKeepTheLoadedStamp) {
+  const std::string path = file("a.txt", {2024, 12, 17, 14, 30, 58});
+  start({path});
+  type("Edit3", QStringLiteral("29.02.2000"));
+  type("Edit4", QStringLiteral("23:59:59"));
+  pressGetIt();
+  EXPECT_EQ(beeps, 0);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(lastWrite(path), (LocalTime{2000, 2, 29, 23, 59, 58})) << "on the 2-second grid";
+  EXPECT_EQ(statOf(path).st_mtim.tv_nsec, 0);
+  EXPECT_EQ(statOf(path).st_atim.tv_sec, kAccessTime);
+  std::ifstream in(path);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "contents of a.txt");
+  EXPECT_EQ(text("Edit1"), QStringLiteral("17.12.2024 "));
+  EXPECT_EQ(text("Edit2"), QStringLiteral("14:30:58"));
+  EXPECT_EQ(text("Edit3"), QStringLiteral("29.02.2000"));
+  EXPECT_TRUE(isHeld(path)) << "the same file stays held";
+}
+
+TEST_F(MainWindowTest, GetItWithTheUneditedTextsWritesTheLoadedStampBack) {
+  const std::string path = file("a.txt", {2024, 12, 17, 14, 30, 59});
+  start({path});
+  pressGetIt();
+  EXPECT_EQ(beeps, 0);
+  EXPECT_EQ(lastWrite(path), (LocalTime{2024, 12, 17, 14, 30, 58}));
+}
+
+struct EditRow {
+  const char* name;
+  const char* date;
+  const char* time;
+};
+
+class RefusedEdit : public MainWindowTest, public ::testing::WithParamInterface<EditRow> {};
+
+TEST_P(RefusedEdit, BeepsOnceAndChangesNothing) {
+  const EditRow& row = GetParam();
+  const std::string path = file("a.txt", {2024, 12, 17, 14, 30, 58});
+  start({path});
+  type("Edit3", QString::fromUtf8(row.date));
+  type("Edit4", QString::fromUtf8(row.time));
+  pressGetIt();
+  EXPECT_EQ(beeps, 1);
+  EXPECT_TRUE(boxes.empty()) << "the window shows no message of its own";
+  EXPECT_EQ(lastWrite(path), (LocalTime{2024, 12, 17, 14, 30, 58}));
+  EXPECT_EQ(text("Edit1"), QStringLiteral("17.12.2024 "));
+  EXPECT_EQ(text("Edit3"), QString::fromUtf8(row.date));
+  EXPECT_TRUE(isHeld(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RefusedEdit,
+    ::testing::Values(EditRow{"TextThatDoesNotParse", "gestern", "14:30:58"},
+                      EditRow{"TimeThatDoesNotParse", "17.12.2024", "25:00:00"},
+                      EditRow{"NoSuchDay", "30.02.2024", "14:30:58"},
+                      EditRow{"YearBefore1980", "31.12.1979", "23:59:58"},
+                      EditRow{"YearAfter2099", "01.01.2100", "00:00:00"}),
+    [](const ::testing::TestParamInfo<EditRow>& row) { return std::string(row.param.name); });
+
+enum class Named { missingFile, folder, readOnlyFile, fileHeldAlready, relativeMissingPath };
+
+struct FailedLoadRow {
+  const char* name;
+  Named named;
+};
+
+class FailedLoad : public MainWindowTest, public ::testing::WithParamInterface<FailedLoadRow> {};
+
+TEST_P(FailedLoad, ShowsTheErrorBoxAndThePathAndLeavesTheFieldsAlone) {
+  std::string path;
+  FileHandle otherHold = -1;
+  switch (GetParam().named) {
+    case Named::missingFile:
+      path = pathIn("missing.txt");
+      break;
+    case Named::folder:
+      path = pathIn("folder");
+      fs::create_directory(path);
+      break;
+    case Named::readOnlyFile:
+      path = file("ro.txt", {2024, 1, 2, 3, 4, 6}, 0444);
+      break;
+    case Named::fileHeldAlready:
+      path = file("held.txt", {2024, 1, 2, 3, 4, 6});
+      otherHold = holdFile(path);
+      ASSERT_GT(otherHold, 0);
+      break;
+    case Named::relativeMissingPath:
+      path = "no/such/file.txt";
+      break;
+  }
+  start({path});
+  releaseFile(otherHold);
+  EXPECT_EQ(boxes, std::vector<std::string>{kLoadFailure});
+  EXPECT_EQ(text("Label1"), utf8(path));
+  EXPECT_EQ(fieldTexts(), startTexts);
+  EXPECT_EQ(openedFile, -1);
+  EXPECT_TRUE(Form1->isVisible());
+  EXPECT_TRUE(Form1->acceptsFileDrops()) << "registered before the load";
+  // The window works on: a drop loads a file.
+  const std::string other = file("other.txt", {2010, 6, 1, 8, 0, 0});
+  EXPECT_TRUE(drop(fileUri(other) + "\r\n"));
+  EXPECT_EQ(text("Label1"), utf8(other));
+  EXPECT_EQ(text("Edit3"), QStringLiteral("01.06.2010 "));
+  EXPECT_EQ(boxes.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, FailedLoad,
+    ::testing::Values(FailedLoadRow{"MissingFile", Named::missingFile},
+                      FailedLoadRow{"Folder", Named::folder},
+                      FailedLoadRow{"ReadOnlyFile", Named::readOnlyFile},
+                      FailedLoadRow{"FileHeldAlready", Named::fileHeldAlready},
+                      FailedLoadRow{"RelativeMissingPath", Named::relativeMissingPath}),
+    [](const ::testing::TestParamInfo<FailedLoadRow>& row) { return std::string(row.param.name); });
+
+TEST_F(MainWindowTest, APathLongerThanPathMaxIsRefusedNotCutEvenWhenItNamesAFile) {
+  const std::string path = file("a.txt", {2024, 12, 17, 14, 30, 58});
+  // "/./././.../a.txt" names the same file, but more than PATH_MAX bytes cannot be passed whole.
+  std::string longPath = pathIn("");
+  while (longPath.size() + std::string("a.txt").size() <= kMaxPathBytes) {
+    longPath += "./";
+  }
+  longPath += "a.txt";
+  ASSERT_GT(longPath.size(), kMaxPathBytes);
+  start({longPath});
+  EXPECT_EQ(boxes, std::vector<std::string>{kLoadFailure});
+  EXPECT_EQ(text("Label1"), utf8(longPath)) << "shown whole";
+  EXPECT_EQ(openedFile, -1);
+  EXPECT_FALSE(isHeld(path));
+  EXPECT_TRUE(drop(fileUri(longPath) + "\r\n"));
+  EXPECT_EQ(boxes.size(), 2u) << "the same for a drop";
+  EXPECT_EQ(openedFile, -1);
+
+  // One byte shorter than the limit still loads.
+  std::string longest = pathIn("");
+  while (longest.size() + std::string("a.txt").size() < kMaxPathBytes) {
+    longest += "/";
+  }
+  longest += "a.txt";
+  ASSERT_EQ(longest.size(), kMaxPathBytes);
+  EXPECT_TRUE(drop(fileUri(longest) + "\r\n"));
+  EXPECT_EQ(boxes.size(), 2u);
+  EXPECT_GT(openedFile, 0);
+}
+
+TEST_F(MainWindowTest, ANameThatIsNoUtf8LoadsByBothWaysAndItsDateCanBeWritten) {
+  const std::string path = file("caf\xE9.txt", {2024, 12, 17, 14, 30, 58});
+  start({path});
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(text("Label1"), utf8(pathIn("caf")) + QChar(0xFFFD) + QStringLiteral(".txt"));
+  EXPECT_EQ(text("Edit1"), QStringLiteral("17.12.2024 "));
+  type("Edit3", QStringLiteral("01.01.1990"));
+  pressGetIt();
+  EXPECT_EQ(beeps, 0);
+  EXPECT_EQ(lastWrite(path), (LocalTime{1990, 1, 1, 14, 30, 58}));
+
+  EXPECT_TRUE(drop(fileUri(path) + "\r\n"));
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(text("Edit1"), QStringLiteral("01.01.1990 "));
+  EXPECT_TRUE(isHeld(path));
+}
+
+TEST_F(MainWindowTest, TheSameFileDroppedAgainIsReloadedWithWhatGetItWrote) {
+  const std::string path = file("a.txt", {2024, 12, 17, 14, 30, 58});
+  start({path});
+  type("Edit3", QStringLiteral("05.05.2005"));
+  pressGetIt();
+  EXPECT_EQ(text("Edit1"), QStringLiteral("17.12.2024 "));
+  EXPECT_TRUE(drop(fileUri(path) + "\r\n"));
+  EXPECT_TRUE(boxes.empty()) << "the held file was released before it was opened again";
+  EXPECT_EQ(text("Edit1"), QStringLiteral("05.05.2005 "));
+  EXPECT_EQ(text("Edit3"), QStringLiteral("05.05.2005 "));
+  EXPECT_TRUE(isHeld(path));
+}
+
+TEST_F(MainWindowTest, AFailedDropReleasesTheFileHeldBeforeAndKeepsTheFieldsAndEdits) {
+  const std::string first = file("a.txt", {2024, 12, 17, 14, 30, 58});
+  start({first});
+  type("Edit3", QStringLiteral("01.02.2003"));
+  EXPECT_TRUE(drop(fileUri(pathIn("missing.txt")) + "\r\n"));
+  EXPECT_EQ(boxes, std::vector<std::string>{kLoadFailure});
+  EXPECT_EQ(text("Label1"), utf8(pathIn("missing.txt")));
+  EXPECT_EQ(fieldTexts(),
+            (std::vector<QString>{QStringLiteral("17.12.2024 "), QStringLiteral("14:30:58"),
+                                  QStringLiteral("01.02.2003"), QStringLiteral("14:30:58")}));
+  EXPECT_EQ(openedFile, -1);
+  EXPECT_FALSE(isHeld(first));
+  pressGetIt();
+  EXPECT_EQ(beeps, 1) << "no file is held to write to";
+  EXPECT_EQ(lastWrite(first), (LocalTime{2024, 12, 17, 14, 30, 58}));
+}
+
+TEST_F(MainWindowTest, ADroppedItemThatIsNoLocalFileFailsShowingWhatArrived) {
+  const std::string first = file("a.txt", {2024, 12, 17, 14, 30, 58});
+  start({first});
+  EXPECT_TRUE(drop("https://example.org/a%20b.txt\r\n" + fileUri(first) + "\r\n"));
+  EXPECT_EQ(boxes, std::vector<std::string>{kLoadFailure});
+  EXPECT_EQ(text("Label1"), QStringLiteral("https://example.org/a%20b.txt"));
+  EXPECT_EQ(openedFile, -1);
+  EXPECT_FALSE(isHeld(first)) << "the second item is ignored, the first file released";
+}
+
+TEST_F(MainWindowTest, AFileBefore1980DroppedIsHeldTheFieldsKeepTheirTextsAndGetItWritesToIt) {
+  const std::string first = file("a.txt", {2024, 12, 17, 14, 30, 58});
+  const std::string old = file("old.txt", {1975, 6, 1, 12, 0, 0});
+  start({first});
+  EXPECT_TRUE(drop(fileUri(old) + "\r\n"));
+  EXPECT_EQ(boxes, std::vector<std::string>{kLoadFailure});
+  EXPECT_EQ(text("Label1"), utf8(old));
+  EXPECT_EQ(text("Edit1"), QStringLiteral("17.12.2024 "));
+  EXPECT_EQ(text("Edit3"), QStringLiteral("17.12.2024 "));
+  EXPECT_GT(openedFile, 0);
+  EXPECT_TRUE(isHeld(old));
+  EXPECT_FALSE(isHeld(first));
+  pressGetIt();
+  EXPECT_EQ(beeps, 0);
+  EXPECT_EQ(lastWrite(old), (LocalTime{2024, 12, 17, 14, 30, 58}));
+}
+
+TEST_F(MainWindowTest, TwoFilesDroppedLoadOnlyTheFirst) {
+  const std::string a = file("a.txt", {2001, 1, 1, 1, 1, 2});
+  const std::string b = file("b.txt", {2002, 2, 2, 2, 2, 2});
+  start();
+  EXPECT_TRUE(drop("# two files\r\n" + fileUri(a) + "\r\n" + fileUri(b) + "\r\n"));
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(text("Label1"), utf8(a));
+  EXPECT_EQ(text("Edit2"), QStringLiteral("01:01:02"));
+  EXPECT_TRUE(isHeld(a));
+  EXPECT_FALSE(isHeld(b));
+}
+
+enum class Closing { escInAnEdit, escOnInfo, altE, exitClicked, closeBox };
+
+struct CloseRow {
+  const char* name;
+  Closing closing;
+};
+
+class CloseWay : public MainWindowTest, public ::testing::WithParamInterface<CloseRow> {};
+
+TEST_P(CloseWay, ReleasesTheFileRefusesDropsAndEndsTheApplication) {
+  const std::string path = file("a.txt", {2024, 12, 17, 14, 30, 58});
+  start({path});
+  ASSERT_TRUE(isHeld(path));
+  switch (GetParam().closing) {
+    case Closing::escInAnEdit:
+      QTest::keyClick(keyTarget(), Qt::Key_Escape);
+      break;
+    case Closing::escOnInfo:
+      control<TBitBtn>("BitBtn2").setFocus(Qt::TabFocusReason);
+      QTest::keyClick(&control<TBitBtn>("BitBtn2"), Qt::Key_Escape);
+      break;
+    case Closing::altE:
+      QTest::keyClick(keyTarget(), Qt::Key_E, Qt::AltModifier);
+      break;
+    case Closing::exitClicked:
+      QTest::mouseClick(&control<TBitBtn>("BitBtn1"), Qt::LeftButton);
+      break;
+    case Closing::closeBox:
+      Form1->close();
+      break;
+  }
+  EXPECT_FALSE(Form1->isVisible());
+  EXPECT_TRUE(TApplication::instance()->terminated());
+  EXPECT_EQ(openedFile, -1);
+  EXPECT_FALSE(isHeld(path));
+  EXPECT_FALSE(Form1->acceptsFileDrops());
+  EXPECT_TRUE(boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CloseWay,
+                         ::testing::Values(CloseRow{"EscInAnEdit", Closing::escInAnEdit},
+                                           CloseRow{"EscOnInfo", Closing::escOnInfo},
+                                           CloseRow{"AltE", Closing::altE},
+                                           CloseRow{"ExitClicked", Closing::exitClicked},
+                                           CloseRow{"CloseBox", Closing::closeBox}),
+                         [](const ::testing::TestParamInfo<CloseRow>& row) {
+                           return std::string(row.param.name);
+                         });
+
+TEST_F(MainWindowTest, TabGoesThroughTheEditsTheButtonsAndTheOriginalFieldsBothWays) {
+  start({file("a.txt", {2024, 12, 17, 14, 30, 58})});
+  EXPECT_EQ(QApplication::focusWidget(), &control<TEdit>("Edit3"));
+  const std::vector<QWidget*> order{&control<TEdit>("Edit4"),     &control<TBitBtn>("BitBtn3"),
+                                    &control<TBitBtn>("BitBtn1"), &control<TBitBtn>("BitBtn2"),
+                                    &control<TEdit>("Edit1"),     &control<TEdit>("Edit2"),
+                                    &control<TEdit>("Edit3")};
+  for (QWidget* next : order) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+    if (auto* edit = qobject_cast<TEdit*>(next)) {
+      EXPECT_EQ(edit->selectedText(), edit->text())
+          << "tabbed into " << edit->objectName().toStdString();
+    }
+  }
+  for (auto next = order.rbegin() + 1; next != order.rend(); ++next) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), *next) << (*next)->objectName().toStdString();
+  }
+}
+
+TEST_F(MainWindowTest, EnterPressesNothingInAnEdit) {
+  const std::string path = file("a.txt", {2024, 12, 17, 14, 30, 58});
+  start({path});
+  type("Edit3", QStringLiteral("01.01.2001"));
+  QTest::keyClick(&control<TEdit>("Edit3"), Qt::Key_Return);
+  QTest::keyClick(&control<TEdit>("Edit3"), Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(beeps, 0);
+  EXPECT_TRUE(Form1->isVisible());
+  EXPECT_EQ(lastWrite(path), (LocalTime{2024, 12, 17, 14, 30, 58}));
+}
+
+TEST_F(MainWindowTest, AltIShowsTheInfoBoxModally) {
+  start();
+  bool shownModally = false;
+  QTimer::singleShot(0, AboutBox, [&] {
+    shownModally = AboutBox->isVisible() && AboutBox->isModal();
+    AboutBox->close();
+  });
+  QTest::keyClick(keyTarget(), Qt::Key_I, Qt::AltModifier);
+  EXPECT_TRUE(shownModally);
+  EXPECT_FALSE(AboutBox->isVisible());
+  EXPECT_TRUE(Form1->isVisible());
+}
+
+TEST_F(MainWindowTest, ResizingKeepsThePanelAlongTheBottomAndEverythingElseInPlace) {
+  start();
+  Form1->resize(640, 300);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(control<TPanel>("Panel1").geometry(), QRect(0, 300 - 41, 640, 41));
+  EXPECT_EQ(control<TBitBtn>("BitBtn2").geometry(), QRect(272, 8, 105, 25));
+  EXPECT_EQ(control<TEdit>("Edit4").geometry(), QRect(240, 96, 121, 21));
+  EXPECT_EQ(control<TLabel>("Label1").pos(), QPoint(24, 16));
+  Form1->resize(300, 150);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(control<TPanel>("Panel1").geometry(), QRect(0, 150 - 41, 300, 41));
+  EXPECT_EQ(control<TEdit>("Edit2").geometry(), QRect(240, 64, 121, 21)) << "nothing stretches";
+}
+
+}  // namespace
+}  // namespace quillon
