@@ -23,10 +23,8 @@ constexpr std::int64_t kSplitLimitMs = 10'000'000 * kMsPerDay;
 static_assert(kLastDayNumber == 9999 * 365 + 9999 / 4 - 9999 / 100 + 9999 / 400,
               "9999-12-31 is the last day of the valid range");
 
-constexpr std::uint8_t kMonthLengths[2][12] = {
-    {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
-    {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
-};
+// The lengths in a common year; 29 February is the one day that depends on the year.
+constexpr std::uint8_t kMonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 // The civil conversions count in a computational calendar whose years begin on 1 March, so that
 // the leap day is the last day of its year, and whose day 0 is 0000-03-01 (proleptic Gregorian).
@@ -156,10 +154,11 @@ StampClock makeClock(std::uint64_t hour, std::uint64_t minute, std::uint64_t sec
 
 bool tryStampFromDate(std::uint16_t year, std::uint16_t month, std::uint16_t day,
                       Stamp& value) noexcept {
-  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1)
+  // Each range as one unsigned comparison, the day's lower bound too (0 - 1 wraps to the top).
+  if (year - 1u > 9998u || month - 1u > 11u)
     return false;
-  // A table rather than a test for February, a branch that random dates mispredict.
-  if (day > kMonthLengths[hasLeapDay(year) ? 1 : 0][month - 1])
+  // The leap-year test only for 29 February: its branches are ones random dates mispredict.
+  if (day - 1u >= kMonthLengths[month - 1] && !(month == 2 && day == 29 && hasLeapDay(year)))
     return false;
   const std::uint32_t days = daysFromCivil(year, month, day);
   // Before 1899-12-30 the difference wraps and reads back negative as a signed number.
