@@ -113,7 +113,7 @@ bool shows(std::int64_t instant, std::int64_t wanted) noexcept {
 }  // namespace
 
 // No zone changes its offset twice within the window (in the time-zone database the closest
-// changes lie a week apart), so the offsets at its two ends are the only ones in force in it.
+// changes lie about a week apart), so the offsets at its two ends are the only ones in force in it.
 // Each candidate instant is then checked; a result that one change cannot give sends the
 // question to the full scan instead.
 std::optional<std::int64_t> instantOfLocalTime(const CivilTime& local,
