@@ -1,10 +1,10 @@
 #include "platform/localesource.h"
 
-#include <algorithm>
-
 #include <QChar>
 #include <QList>
 #include <QString>
+#include <algorithm>
+#include <utility>
 
 namespace quillon {
 namespace {
@@ -128,8 +128,8 @@ DateItems shortDateOf(const QLocale& locale) {
   std::string pattern;
   for (qsizetype i = 0; i < pieces.size(); ++i) {
     const Piece& piece = pieces[i];
-    if (i > lastField && std::any_of(piece.text.cbegin(), piece.text.cend(),
-                                     [](QChar c) { return c.isLetter(); })) {
+    if (i > lastField &&
+        std::any_of(piece.text.cbegin(), piece.text.cend(), [](QChar c) { return c.isLetter(); })) {
       // A word after the date (bg_BG's "d.MM.yy 'г'.") would stand where the parser looks for
       // the hour, so an unedited date and time could never be written back.
       break;
@@ -179,6 +179,10 @@ struct ClockItems {
   std::optional<std::string> markerInFront;
 };
 
+std::string flagText(bool on) {
+  return on ? "1" : "0";
+}
+
 constexpr char16_t kTimeLetters[] = u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 ClockItems clockOf(const QLocale& locale) {
@@ -195,14 +199,14 @@ ClockItems clockOf(const QLocale& locale) {
   }
   if (hour < 0)
     return {};
-  ClockItems items;
+  std::optional<std::string> separator;
   if (hour + 2 < pieces.size() && pieces[hour + 1].letter == 0 && pieces[hour + 2].letter == u'm') {
-    items.separator = separatorOf(pieces[hour + 1].text);
+    separator = separatorOf(pieces[hour + 1].text);
   }
-  items.hourLeadingZero = pieces[hour].count >= 2 ? "1" : "0";
-  items.clockKind = marker >= 0 ? "0" : "1";
-  items.markerInFront = marker >= 0 && marker < hour ? "1" : "0";
-  return items;
+  // The flags are built as new strings: assigning a literal to a std::optional<std::string> draws
+  // a false -Wrestrict from GCC 12 at -O3.
+  return {std::move(separator), flagText(pieces[hour].count >= 2), flagText(marker < 0),
+          flagText(marker >= 0 && marker < hour)};
 }
 
 }  // namespace

@@ -241,29 +241,59 @@ bool markerAhead(std::string_view pattern, std::size_t from) {
   return false;
 }
 
-// Decimal, padded with zeros to width, never cut.
+// "00" to "99", so that a number below 100 is written as one pair of bytes.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Decimal, padded with zeros to width, never cut. Built in a buffer and appended once.
 void appendNumber(std::string& out, unsigned value, std::size_t width) {
-  char digits[10];
+  if (value < 100 && width <= 2) {
+    const char* pair = kDigitPairs + 2 * value;
+    if (value >= 10 || width == 2) {
+      out.append(pair, 2);
+    } else {
+      out += pair[1];
+    }
+    return;
+  }
+  char digits[16];
   std::size_t count = 0;
   do {
-    digits[count++] = static_cast<char>('0' + value % 10);
+    digits[sizeof digits - ++count] = static_cast<char>('0' + value % 10);
     value /= 10;
   } while (value != 0);
-  for (std::size_t i = count; i < width; ++i)
-    out += '0';
-  while (count > 0)
-    out += digits[--count];
+  // Widths are 1, 2 or 4; more zeros than the buffer holds are never asked for.
+  while (count < width && count < sizeof digits)
+    digits[sizeof digits - ++count] = '0';
+  out.append(digits + sizeof digits - count, count);
 }
 
-}  // namespace
+// What the tokens write of one value, decoded once for the whole pattern.
+struct StampFields {
+  StampDate date;
+  StampClock clock;
+  std::size_t weekday;  // 0 = Sunday; also for a value outside the calendar
+  std::size_t month;    // 0 = January; also for a value outside the calendar
+};
 
-void appendFormattedStamp(std::string& out, std::string_view pattern, Stamp value) {
+StampFields fieldsOf(Stamp value) noexcept {
+  StampFields fields{dateOfStamp(value), clockOfStamp(value), 0, 0};
+  // weekdayOfStamp: 1 = Sunday; a value outside the calendar takes the names of Sunday.
+  if (fields.date.year != 0)
+    fields.weekday = static_cast<std::size_t>(weekdayOfStamp(value) - 1);
+  if (fields.date.month != 0)
+    fields.month = fields.date.month - 1u;
+  return fields;
+}
+
+void appendFields(std::string& out, std::string_view pattern, const StampFields& fields) {
   const LocaleFormats& f = localeFormats;
-  const StampDate date = dateOfStamp(value);
-  const StampClock clock = clockOfStamp(value);
-  // 1 = Sunday; 0 only for a value outside the calendar, whose names are those of Sunday.
-  const auto weekday = static_cast<std::size_t>(date.year == 0 ? 0 : weekdayOfStamp(value) - 1);
-  const std::size_t month = date.month == 0 ? 0 : date.month - 1u;
+  const StampDate& date = fields.date;
+  const StampClock& clock = fields.clock;
+  const std::size_t weekday = fields.weekday;
+  const std::size_t month = fields.month;
   const bool beforeNoon = clock.hour < 12;
 
   char lastLetter = 0;  // lower case; an m taken as a minute counts as n
@@ -379,6 +409,12 @@ void appendFormattedStamp(std::string& out, std::string_view pattern, Stamp valu
   }
 }
 
+}  // namespace
+
+void appendFormattedStamp(std::string& out, std::string_view pattern, Stamp value) {
+  appendFields(out, pattern, fieldsOf(value));
+}
+
 std::string formatStamp(std::string_view pattern, Stamp value) {
   std::string out;
   appendFormattedStamp(out, pattern, value);
@@ -387,13 +423,13 @@ std::string formatStamp(std::string_view pattern, Stamp value) {
 
 std::string stampToText(Stamp value) {
   const LocaleFormats& f = localeFormats;
+  const StampFields fields = fieldsOf(value);
   std::string out;
   out.reserve(f.dateShortPattern.size() + f.timeLongPattern.size() + 16);
-  appendFormattedStamp(out, f.dateShortPattern, value);
-  const StampClock clock = clockOfStamp(value);
-  if (clock.hour != 0 || clock.minute != 0 || clock.second != 0) {
+  appendFields(out, f.dateShortPattern, fields);
+  if (fields.clock.hour != 0 || fields.clock.minute != 0 || fields.clock.second != 0) {
     out += ' ';
-    appendFormattedStamp(out, f.timeLongPattern, value);
+    appendFields(out, f.timeLongPattern, fields);
   }
   return out;
 }

@@ -41,10 +41,12 @@ std::optional<CivilTime> localTimeAt(std::int64_t instant) noexcept {
   return CivilTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
-std::optional<std::int64_t> instantOfLocalTime(const CivilTime& local,
-                                               std::optional<std::int64_t> current) noexcept {
-  const std::int64_t wanted = naiveSeconds(local);
+namespace {
 
+// Samples the offsets once an hour across the whole window. Only for windows that the quick path
+// below cannot resolve: one that holds more than one change, or times the system cannot convert.
+std::optional<std::int64_t> scanInstantOfLocalTime(std::int64_t wanted,
+                                                   std::optional<std::int64_t> current) noexcept {
   // The offsets in force around the wanted time, and the one in force at the last sample that
   // shows an earlier local time (the offset before a skip, should the time lie in one).
   std::array<std::int64_t, kSamples> offsets{};
@@ -92,6 +94,59 @@ std::optional<std::int64_t> instantOfLocalTime(const CivilTime& local,
     }
   }
   return instants[0];
+}
+
+// The offset from UTC at an instant, as the difference between the local clock and UTC.
+std::optional<std::int64_t> offsetAt(std::int64_t instant) noexcept {
+  const std::optional<CivilTime> shown = localTimeAt(instant);
+  if (!shown)
+    return std::nullopt;
+  return naiveSeconds(*shown) - instant;
+}
+
+// Whether the local clock shows the wanted time at the instant.
+bool shows(std::int64_t instant, std::int64_t wanted) noexcept {
+  const std::optional<CivilTime> shown = localTimeAt(instant);
+  return shown && naiveSeconds(*shown) == wanted;
+}
+
+}  // namespace
+
+// No zone changes its offset twice within the window (in the time-zone database the closest
+// changes lie about a week apart), so the offsets at its two ends are the only ones in force in it.
+// Each candidate instant is then checked; a result that one change cannot give sends the
+// question to the full scan instead.
+std::optional<std::int64_t> instantOfLocalTime(const CivilTime& local,
+                                               std::optional<std::int64_t> current) noexcept {
+  const std::int64_t wanted = naiveSeconds(local);
+  const std::optional<std::int64_t> before = offsetAt(wanted - kOffsetBoundHours * kSecondsPerHour);
+  const std::optional<std::int64_t> after = offsetAt(wanted + kOffsetBoundHours * kSecondsPerHour);
+  if (!before || !after)
+    return scanInstantOfLocalTime(wanted, current);
+  const std::int64_t early = wanted - *before;  // shows the wanted time if the change comes later
+  if (*before == *after) {
+    if (shows(early, wanted))
+      return early;
+    return scanInstantOfLocalTime(wanted, current);
+  }
+  const std::int64_t late = wanted - *after;  // shows the wanted time if the change came before
+  const bool earlyShows = shows(early, wanted);
+  const bool lateShows = shows(late, wanted);
+  if (earlyShows != lateShows)
+    return earlyShows ? early : late;
+  if (earlyShows && *before > *after) {
+    // Clocks went back: the wanted time happened twice, early first.
+    if (current && *current - early >= 0 && *current - early < 2)
+      return early;
+    if (current && *current - late >= 0 && *current - late < 2)
+      return late;
+    return early;
+  }
+  if (!earlyShows && *before < *after) {
+    // Clocks went forward over the wanted time: the offset before the change.
+    return early;
+  }
+  return scanInstantOfLocalTime(wanted, current);
 }
 
 }  // namespace quillon

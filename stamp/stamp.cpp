@@ -1,7 +1,6 @@
 #include "stamp/stamp.h"
 
 #include <bit>
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -12,13 +11,9 @@
 namespace quillon {
 namespace {
 
-namespace chr = std::chrono;
-
 constexpr std::int64_t kMsPerDay = 86'400'000;
 // Day numbers count 0001-01-01 as day 1; a Stamp counts 1899-12-30 as day 0.
 constexpr std::int64_t kDayNumberOfStampZero = 693'594;
-// 1970-01-01, the epoch of the civil-date conversion below, as a day number.
-constexpr std::int64_t kDayNumberOfUnixEpoch = 719'163;
 // 9999-12-31 as a day number: 9999 * 365 + 2424 leap days.
 constexpr std::int64_t kLastDayNumber = 3'652'059;
 // Far beyond the valid range but small enough that day * kMsPerDay stays exact in an int64.
@@ -27,14 +22,73 @@ constexpr std::int64_t kSplitLimitMs = 10'000'000 * kMsPerDay;
 
 static_assert(kLastDayNumber == 9999 * 365 + 9999 / 4 - 9999 / 100 + 9999 / 400,
               "9999-12-31 is the last day of the valid range");
-// std::chrono's calendar counts days from 1970-01-01, which is Stamp 25569.
-constexpr std::int64_t kStampOfUnixEpoch = kDayNumberOfUnixEpoch - kDayNumberOfStampZero;
-static_assert(kStampOfUnixEpoch == 25'569, "1970-01-01 is Stamp 25569");
 
-constexpr std::uint8_t kMonthLengths[2][12] = {
-    {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
-    {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
+// The lengths in a common year; 29 February is the one day that depends on the year.
+constexpr std::uint8_t kMonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+// The civil conversions count in a computational calendar whose years begin on 1 March, so that
+// the leap day is the last day of its year, and whose day 0 is 0000-03-01 (proleptic Gregorian).
+// The steps are Neri and Schneider's ("Euclidean affine functions and applications to calendar
+// algorithms", 2021): each division by a constant is a multiplication and a shift, and all of it
+// stays in 32 bits, because the valid range is small enough to need no shift into it.
+constexpr std::uint32_t kDaysPer400Years = 146'097;  // 400 * 365 + 97 leap days
+// Day number 0 (0000-12-31) and Stamp 0 (1899-12-30) counted from 0000-03-01.
+constexpr std::uint32_t kDaysOfDayNumberZero = 305;
+constexpr auto kDaysOfStampZero =
+    static_cast<std::uint32_t>(kDayNumberOfStampZero) + kDaysOfDayNumberZero;
+constexpr std::uint32_t kMarchBasedDayOfJanuary1 = 306;  // 1 January is day 306 of its March year
+
+static_assert(4 * (kLastDayNumber + kDaysOfDayNumberZero) + 3 < (std::int64_t{1} << 32),
+              "the scaled day counts of the valid range fit in 32 bits");
+
+// Days from 0000-03-01 of a valid date: year [1, 9999], month [1, 12], day [1, 31].
+constexpr std::uint32_t daysFromCivil(std::uint32_t year, std::uint32_t month,
+                                      std::uint32_t day) noexcept {
+  const std::uint32_t inJanOrFeb = month < 3 ? 1 : 0;
+  const std::uint32_t yearOfMarch = year - inJanOrFeb;                 // [0, 9999]
+  const std::uint32_t monthOfMarch = inJanOrFeb ? month + 12 : month;  // [3, 14]
+  const std::uint32_t century = yearOfMarch / 100;                     // [0, 99]
+  // 365.25 days a year, less the leap days that the century years other than every fourth skip.
+  const std::uint32_t daysOfYears =
+      1'461 * yearOfMarch / 4 - century + century / 4;  // [0, 3652059]
+  // The days before the month, counted from March: 31, 30, 31, 30, 31, 31, ... as a line.
+  const std::uint32_t daysOfMonths = (979 * monthOfMarch - 2'919) / 32;  // [0, 337]
+  return daysOfYears + daysOfMonths + day - 1;
+}
+
+struct CivilDate {
+  std::uint32_t year, month, day;
 };
+
+// The date of a day counted from 0000-03-01, for days [306, 3652364] (0001-01-01 to 9999-12-31).
+constexpr CivilDate civilFromDays(std::uint32_t days) noexcept {
+  // Centuries, then years within the century, then months within the year, each by one
+  // Euclidean affine function whose quotient and remainder are both used.
+  const std::uint32_t scaledDays = 4 * days + 3;
+  const std::uint32_t century = scaledDays / kDaysPer400Years;           // [0, 99]
+  const std::uint32_t dayOfCentury = scaledDays % kDaysPer400Years / 4;  // [0, 36524]
+  const std::uint64_t scaledYears = std::uint64_t{2'939'745} * (4 * dayOfCentury + 3);
+  const auto yearOfCentury = static_cast<std::uint32_t>(scaledYears >> 32);  // [0, 99]
+  const std::uint32_t dayOfYear =
+      static_cast<std::uint32_t>(scaledYears) / 2'939'745 / 4;  // [0, 365], 0 = 1 March
+  const std::uint32_t scaledMonths = 2'141 * dayOfYear + 197'913;
+  const std::uint32_t monthOfMarch = scaledMonths >> 16;             // [3, 14]
+  const std::uint32_t dayOfMonth = (scaledMonths & 0xFFFF) / 2'141;  // [0, 30]
+  const std::uint32_t inJanOrFeb = dayOfYear >= kMarchBasedDayOfJanuary1 ? 1 : 0;
+  return {100 * century + yearOfCentury + inJanOrFeb,  // [1, 9999]
+          inJanOrFeb ? monthOfMarch - 12 : monthOfMarch, dayOfMonth + 1};
+}
+
+static_assert(daysFromCivil(1, 1, 1) == kDaysOfDayNumberZero + 1, "0001-01-01 is day number 1");
+static_assert(daysFromCivil(1899, 12, 30) == kDaysOfStampZero, "1899-12-30 is Stamp 0");
+static_assert(daysFromCivil(9999, 12, 31) == kLastDayNumber + kDaysOfDayNumberZero,
+              "9999-12-31 is the last day number");
+static_assert(civilFromDays(kDaysOfDayNumberZero + 1).year == 1 &&
+                  civilFromDays(daysFromCivil(2000, 2, 29)).day == 29 &&
+                  civilFromDays(daysFromCivil(2000, 3, 1)).month == 3 &&
+                  civilFromDays(daysFromCivil(1900, 3, 1) - 1).day == 28 &&
+                  civilFromDays(kLastDayNumber + kDaysOfDayNumberZero).month == 12,
+              "the conversions invert each other at the edges and around a leap day");
 
 // 1.5 * 2^52: added to a double below 2^51 in magnitude, it leaves no bits below the units, so the
 // sum is rounded to a whole number by the rounding mode (to nearest, halves to even). std::llrint
@@ -98,19 +152,17 @@ StampClock makeClock(std::uint64_t hour, std::uint64_t minute, std::uint64_t sec
 
 }  // namespace
 
-// The civil calendar is std::chrono's (days since 1970-01-01); only the checks and the shift to
-// the Stamp's day 0 are ours.
 bool tryStampFromDate(std::uint16_t year, std::uint16_t month, std::uint16_t day,
                       Stamp& value) noexcept {
-  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1)
+  // Each range as one unsigned comparison, the day's lower bound too (0 - 1 wraps to the top).
+  if (year - 1u > 9998u || month - 1u > 11u)
     return false;
-  // A table rather than year_month_day::ok(), whose test for February is a branch that random
-  // dates mispredict.
-  if (day > kMonthLengths[hasLeapDay(year) ? 1 : 0][month - 1])
+  // The leap-year test only for 29 February: its branches are ones random dates mispredict.
+  if (day - 1u >= kMonthLengths[month - 1] && !(month == 2 && day == 29 && hasLeapDay(year)))
     return false;
-  const chr::year_month_day date{chr::year{year}, chr::month{month}, chr::day{day}};
-  const std::int64_t days = chr::sys_days{date}.time_since_epoch().count();
-  value = static_cast<Stamp>(days + kStampOfUnixEpoch);
+  const std::uint32_t days = daysFromCivil(year, month, day);
+  // Before 1899-12-30 the difference wraps and reads back negative as a signed number.
+  value = static_cast<Stamp>(static_cast<std::int32_t>(days - kDaysOfStampZero));
   return true;
 }
 
@@ -142,9 +194,9 @@ StampDate dateOfStamp(Stamp value) noexcept {
   const std::int64_t dayNumber = splitStamp(value).dayNumber;
   if (dayNumber <= 0 || dayNumber > kLastDayNumber)
     return {};
-  const chr::year_month_day date{chr::sys_days{chr::days{dayNumber - kDayNumberOfUnixEpoch}}};
-  return makeDate(static_cast<unsigned>(static_cast<int>(date.year())),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+  const CivilDate date =
+      civilFromDays(static_cast<std::uint32_t>(dayNumber) + kDaysOfDayNumberZero);
+  return makeDate(date.year, date.month, date.day);
 }
 
 StampClock clockOfStamp(Stamp value) noexcept {

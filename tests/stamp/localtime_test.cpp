@@ -1,10 +1,15 @@
 #include "stamp/localtime.h"
 
 #include <gtest/gtest.h>
+#include <time.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/stamp/zone_guard.h"
 
@@ -144,6 +149,128 @@ TEST(SkippedHour, EveryTimeInItMovesForwardByTheSkip) {
     EXPECT_FALSE(localTimeAt(change + second) == skipped);
   }
 }
+
+// The earlier resolution of a local time, which sampled the offsets once an hour across 26 hours
+// on either side and checked every instant they give: slow, but plainly right under the one
+// assumption that zones do not change twice within an hour. The quick one must agree with it.
+std::int64_t naiveSecondsOf(const CivilTime& local) {
+  namespace chr = std::chrono;
+  const chr::sys_days day = chr::year{local.year} / local.month / local.day;
+  return static_cast<std::int64_t>(day.time_since_epoch().count()) * 86'400 + local.hour * 3'600 +
+         local.minute * 60 + local.second;
+}
+
+std::optional<std::int64_t> instantByHourlyScan(const CivilTime& local,
+                                                std::optional<std::int64_t> current) {
+  constexpr std::int64_t kBoundHours = 26;
+  const std::int64_t wanted = naiveSecondsOf(local);
+  std::vector<std::int64_t> offsets;
+  std::optional<std::int64_t> offsetBefore;
+  for (std::int64_t k = -kBoundHours; k <= kBoundHours; ++k) {
+    const std::int64_t sample = wanted + k * 3'600;
+    const std::optional<CivilTime> shown = localTimeAt(sample);
+    if (!shown)
+      continue;
+    const std::int64_t offset = naiveSecondsOf(*shown) - sample;
+    if (naiveSecondsOf(*shown) < wanted)
+      offsetBefore = offset;
+    if (std::find(offsets.begin(), offsets.end(), offset) == offsets.end())
+      offsets.push_back(offset);
+  }
+  std::vector<std::int64_t> instants;
+  for (const std::int64_t offset : offsets) {
+    const std::optional<CivilTime> shown = localTimeAt(wanted - offset);
+    if (shown && naiveSecondsOf(*shown) == wanted)
+      instants.push_back(wanted - offset);
+  }
+  std::sort(instants.begin(), instants.end());
+  if (instants.empty()) {
+    if (!offsetBefore)
+      return std::nullopt;
+    return wanted - *offsetBefore;
+  }
+  if (current) {
+    for (const std::int64_t instant : instants) {
+      if (*current - instant >= 0 && *current - instant < 2)
+        return instant;
+    }
+  }
+  return instants.front();
+}
+
+struct ZoneYears {
+  const char* name;
+  const char* zone;
+  std::vector<int> years;
+};
+
+class AgreesWithTheHourlyScan : public testing::TestWithParam<ZoneYears> {};
+
+// Every 15 minutes over the local days around each change of offset in the given years (found by
+// asking the zone once an hour through the year), with no current time and with current times on
+// and beside each instant the time can have.
+TEST_P(AgreesWithTheHourlyScan, AroundEveryChangeOfTheYears) {
+  const ZoneYears& row = GetParam();
+  const ZoneGuard zone(row.zone);
+  const auto offsetAt = [](std::int64_t instant) {
+    const std::time_t t = instant;
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return tm.tm_gmtoff;
+  };
+  int changes = 0;
+  for (const int year : row.years) {
+    const std::int64_t start = naiveSecondsOf({year, 1, 1, 0, 0, 0}) - 86'400;
+    const std::int64_t end = naiveSecondsOf({year + 1, 1, 1, 0, 0, 0}) + 86'400;
+    for (std::int64_t t = start; t < end; t += 3'600) {
+      if (offsetAt(t) == offsetAt(t + 3'600))
+        continue;
+      ++changes;
+      // From the local midnight two days before the change to two days after it.
+      const std::optional<CivilTime> changeDay = localTimeAt(t);
+      ASSERT_TRUE(changeDay.has_value());
+      const std::int64_t first =
+          naiveSecondsOf({changeDay->year, changeDay->month, changeDay->day, 0, 0, 0}) - 2 * 86'400;
+      for (std::int64_t naive = first; naive < first + 5 * 86'400; naive += 15 * 60) {
+        // The naive seconds as a calendar date and clock time.
+        const std::time_t asUtc = naive;
+        std::tm tm{};
+        gmtime_r(&asUtc, &tm);
+        const CivilTime local{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                              tm.tm_hour,        tm.tm_min,     tm.tm_sec};
+        const std::optional<std::int64_t> plain = instantByHourlyScan(local, std::nullopt);
+        ASSERT_EQ(instantOfLocalTime(local, std::nullopt), plain)
+            << row.zone << ' ' << naive << " without a current time";
+        ASSERT_TRUE(plain.has_value());
+        for (const std::int64_t shift : {0, 1, 2, -1, 1'800, 1'801, 3'600, 3'601, 7'200, -3'600}) {
+          const std::int64_t current = *plain + shift;
+          ASSERT_EQ(instantOfLocalTime(local, current), instantByHourlyScan(local, current))
+              << row.zone << ' ' << naive << " with the current time " << current;
+        }
+      }
+    }
+  }
+  EXPECT_GT(changes, 0) << "the years hold no change of offset in " << row.zone;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zones, AgreesWithTheHourlyScan,
+    testing::Values(
+        ZoneYears{"berlin", "Europe/Berlin", {1980, 1996, 2024, 2060}},
+        ZoneYears{"new_york", "America/New_York", {1974, 2006, 2007, 2024, 2099}},
+        // Half an hour of summer time.
+        ZoneYears{"lord_howe", "Australia/Lord_Howe", {1985, 2024, 2050}},
+        // Summer time abandoned in 2011 for a new standard offset, which changed again in 2014.
+        ZoneYears{"moscow", "Europe/Moscow", {2010, 2011, 2014}},
+        // The standard offset went from -4:00 to -4:30 in 2007 and back in 2016.
+        ZoneYears{"caracas", "America/Caracas", {2007, 2016}},
+        // A whole day skipped at the end of 2011, from -10:00 to +14:00.
+        ZoneYears{"apia", "Pacific/Apia", {2011, 2012}},
+        // Changes at midnight, so that the skipped hour holds the start of a day.
+        ZoneYears{"sao_paulo", "America/Sao_Paulo", {2018}},
+        // Two hours of summer time.
+        ZoneYears{"troll", "Antarctica/Troll", {2024}}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace quillon
