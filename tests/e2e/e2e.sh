@@ -5,24 +5,12 @@
 set -euo pipefail
 program=$1
 scenario=$2
-work=$(mktemp -d)
-pids=()
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # Sanitizer builds: narrow suppressions for system libraries that the real display brings in.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}suppressions=$here/asan.supp"
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan.supp"
-
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do
-    kill "$pid" 2>/dev/null || true
-  done
-  for pid in "${pids[@]}"; do
-    wait "$pid" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=tests/e2e/xsession.bash
+source "$here/xsession.bash"
 
 fail() {
   echo "FAIL: $*" >&2
@@ -33,34 +21,8 @@ fail() {
   exit 1
 }
 
-# Waits up to $1 tenths of a second for the command to succeed.
-await() {
-  local tenths=$1
-  shift
-  for ((i = 0; i < tenths; i++)); do
-    if "$@"; then
-      return 0
-    fi
-    sleep 0.1
-  done
-  return 1
-}
-
-start_display() {
-  # Xvfb picks a free display number itself and writes it to the descriptor when it is ready.
-  Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>"$work/xvfb.log" &
-  pids+=($!)
-  await 100 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  export DISPLAY=":$(head -n1 "$work/display")"
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  pids+=($!)
-  await 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-    fail "openbox did not start"
-}
-
 start_program() {
-  mkdir -m 700 "$work/runtime"
-  XDG_RUNTIME_DIR="$work/runtime" "$program" >"$work/stdout" 2>"$work/stderr" &
+  "$program" >"$work/stdout" 2>"$work/stderr" &
   app=$!
   pids+=("$app")
 }
@@ -91,7 +53,7 @@ activate() {
 
 case $scenario in
   starts)
-    start_display
+    start_x_session
     start_program
     await_window
     name=$(xprop -id "$window" _NET_WM_NAME)
@@ -105,7 +67,7 @@ case $scenario in
     expect_exit 0
     ;;
   close-by-esc)
-    start_display
+    start_x_session
     start_program
     await_window
     activate
@@ -113,7 +75,7 @@ case $scenario in
     expect_exit 0
     ;;
   close-by-wm)
-    start_display
+    start_x_session
     start_program
     await_window
     activate
@@ -122,7 +84,7 @@ case $scenario in
     expect_exit 0
     ;;
   close-by-sigterm)
-    start_display
+    start_x_session
     start_program
     await_window
     kill -TERM "$app"

@@ -7,25 +7,12 @@ set -euo pipefail
 program=$1
 dragsource=$2
 scenario=$3
-work=$(mktemp -d)
-pids=()
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # Sanitizer builds: the suppressions for system libraries that the real display brings in.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}suppressions=$here/asan.supp"
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan.supp"
-
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do
-    kill "$pid" 2>/dev/null || true
-  done
-  for pid in "${pids[@]}"; do
-    wait "$pid" 2>/dev/null || true
-  done
-  chmod -R u+w "$work" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=tests/e2e/xsession.bash
+source "$here/xsession.bash"
 
 fail() {
   echo "FAIL: $scenario: $*" >&2
@@ -42,34 +29,6 @@ fail() {
     fi
   done
   exit 1
-}
-
-# Waits up to $1 tenths of a second for the command to succeed.
-await() {
-  local tenths=$1
-  shift
-  local i
-  for ((i = 0; i < tenths; i++)); do
-    if "$@"; then
-      return 0
-    fi
-    sleep 0.1
-  done
-  return 1
-}
-
-start_display() {
-  # Xvfb picks a free display number itself and writes it to the descriptor when it is ready.
-  Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>"$work/xvfb.log" &
-  pids+=($!)
-  await 100 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  export DISPLAY=":$(head -n1 "$work/display")"
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  pids+=($!)
-  await 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-    fail "openbox did not start"
-  mkdir -m 700 "$work/runtime"
-  export XDG_RUNTIME_DIR="$work/runtime"
 }
 
 # start_copy NAME [ARGUMENT...]: starts the program; its pid goes into the variable NAME.
@@ -250,7 +209,7 @@ type_stamp() {
   sleep 0.5
 }
 
-start_display
+start_x_session
 case $scenario in
   write-de | write-en)
     if [ "$scenario" = write-de ]; then

@@ -1,0 +1,59 @@
+# Sourced by the scripts that drive the real program under X: a scratch folder $work, background
+# processes (their pids in $pids) ended on exit, waiting for a condition, and an X session of the
+# script's own: Xvfb on a free display with openbox as the window manager.
+# A script may define fail MESSAGE before calling start_x_session; otherwise failures print the
+# message and exit 1.
+
+work=$(mktemp -d)
+pids=()
+
+xsession_cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do
+    kill "$pid" 2>/dev/null || true
+  done
+  for pid in "${pids[@]}"; do
+    wait "$pid" 2>/dev/null || true
+  done
+  chmod -R u+w "$work" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap xsession_cleanup EXIT
+
+# Waits up to $1 tenths of a second for the command to succeed.
+await() {
+  local tenths=$1 i
+  shift
+  for ((i = 0; i < tenths; i++)); do
+    if "$@"; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+xsession_failed() {
+  local message="$1: $(cat "$2" 2>/dev/null)"
+  if declare -F fail >/dev/null; then
+    fail "$message"
+  fi
+  echo "$message" >&2
+  exit 1
+}
+
+# Exports DISPLAY and XDG_RUNTIME_DIR. The waits are generous: on a loaded machine, with many
+# sessions starting at once, openbox can take several seconds.
+start_x_session() {
+  # Xvfb picks a free display number itself and writes it to the descriptor when it is ready.
+  Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>"$work/xvfb.log" &
+  pids+=($!)
+  await 300 test -s "$work/display" || xsession_failed "Xvfb did not start" "$work/xvfb.log"
+  export DISPLAY=":$(head -n1 "$work/display")"
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  pids+=($!)
+  await 300 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
+    xsession_failed "openbox did not start" "$work/openbox.log"
+  mkdir -m 700 "$work/runtime"
+  export XDG_RUNTIME_DIR="$work/runtime"
+}
