@@ -14,22 +14,25 @@ std::string environment(const char* name) {
   return value == nullptr ? std::string() : std::string(value);
 }
 
+}  // namespace
+
 // The empty text when the X server of DISPLAY answers.
-std::string xcbProblem() {
+std::string DisplayCheck::xcbProblem() {
   const std::string display = environment("DISPLAY");
   if (display.empty()) {
     return "no display: DISPLAY is not set";
   }
   xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
-  const bool failed = xcb_connection_has_error(connection) != 0;
-  xcb_disconnect(connection);
-  if (failed) {
+  if (xcb_connection_has_error(connection) != 0) {
+    xcb_disconnect(connection);
     return "cannot open the display \"" + display + "\"";
   }
+  close();
+  connection_ = connection;
   return std::string();
 }
 
-std::string platformProblem(std::string_view platform) {
+std::string DisplayCheck::platformProblem(std::string_view platform) {
   // "xcb:option=value" names the plugin before the colon.
   const std::string_view name = platform.substr(0, platform.find(':'));
   if (name == "xcb") {
@@ -41,9 +44,7 @@ std::string platformProblem(std::string_view platform) {
   return std::string();
 }
 
-}  // namespace
-
-std::string displayProblem(int argc, char** argv) {
+DisplayCheck::DisplayCheck(int argc, char** argv) {
   std::string platforms;
   for (int index = 1; index + 1 < argc; ++index) {
     const std::string_view argument = argv[index];
@@ -68,13 +69,24 @@ std::string displayProblem(int argc, char** argv) {
     }
     std::string problem = platformProblem(platform);
     if (problem.empty()) {
-      return problem;
+      return;
     }
     if (firstProblem.empty()) {
       firstProblem = std::move(problem);
     }
   }
-  return firstProblem;
+  problem_ = std::move(firstProblem);
+}
+
+DisplayCheck::~DisplayCheck() {
+  close();
+}
+
+void DisplayCheck::close() {
+  if (connection_ != nullptr) {
+    xcb_disconnect(connection_);
+    connection_ = nullptr;
+  }
 }
 
 }  // namespace quillon

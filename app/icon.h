@@ -1,4 +1,5 @@
-// MAINICON: the application's picture, a circular date stamp, at every size it is drawn in.
+// MAINICON: the application's picture, a circular date stamp, at the sizes of window
+// decorations and task lists (16 to 64 pixels).
 #pragma once
 
 #include <QIcon>

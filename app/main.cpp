@@ -3,7 +3,6 @@
 
 #include <QString>
 #include <cstdio>
-#include <string>
 
 #include "app/display.h"
 #include "app/icon.h"
@@ -18,11 +17,13 @@ int main(int argc, char* argv[]) {
   quillon::loadSystemLocaleFormats();
 
   // Without a display no box can be shown, and Qt would abort.
-  if (const std::string problem = quillon::displayProblem(argc, argv); !problem.empty()) {
-    std::fprintf(stderr, "quillon: %s\n", problem.c_str());
+  quillon::DisplayCheck display(argc, argv);
+  if (!display.problem().empty()) {
+    std::fprintf(stderr, "quillon: %s\n", display.problem().c_str());
     return 1;
   }
   quillon::TApplication application(argc, argv);
+  display.close();
   // Taken after Qt has removed its own options, as raw bytes: Qt's decoded list of arguments
   // loses the bytes of names that are not UTF-8.
   quillon::setProgramArguments(argc, argv);
