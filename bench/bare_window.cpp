@@ -1,6 +1,7 @@
 // The start-up peer: a bare Qt Widgets window of the main window's size, with a label of a
 // file's date and time, and nothing else.
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QWidget>
 
@@ -8,7 +9,10 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QWidget window;
   window.setWindowTitle(QStringLiteral("Bare window"));
-  window.resize(396, 182);
+  // The main window is designed at 396 x 182 for a text height of 13 and scaled to the desktop
+  // font's text height; the peer takes the same size.
+  const int textHeight = QFontMetrics(window.font()).height();
+  window.resize((396 * textHeight + 6) / 13, (182 * textHeight + 6) / 13);
   QLabel label(QStringLiteral("17.12.2024 14:30:58"), &window);
   label.move(16, 16);
   window.show();
