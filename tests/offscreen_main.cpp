@@ -1,4 +1,5 @@
-// The form tests run in one application object on Qt's offscreen platform.
+// The in-process window tests: each test program runs in one application object on Qt's
+// offscreen platform.
 #include <gtest/gtest.h>
 
 #include <QFont>
