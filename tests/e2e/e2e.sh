@@ -5,12 +5,8 @@
 set -euo pipefail
 program=$1
 scenario=$2
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# Sanitizer builds: narrow suppressions for system libraries that the real display brings in.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}suppressions=$here/asan.supp"
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan.supp"
 # shellcheck source=tests/e2e/xsession.bash
-source "$here/xsession.bash"
+source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/xsession.bash"
 
 fail() {
   echo "FAIL: $*" >&2

@@ -4,6 +4,11 @@
 # A script may define fail MESSAGE before calling start_x_session; otherwise failures print the
 # message and exit 1.
 
+xsession_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# Sanitizer builds: narrow suppressions for system libraries that the real display brings in.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}suppressions=$xsession_dir/asan.supp"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$xsession_dir/lsan.supp"
+
 work=$(mktemp -d)
 pids=()
 
