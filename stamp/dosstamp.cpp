@@ -20,12 +20,15 @@ Stamp unpackDosStamp(DosStamp packed) {
 }
 
 DosStamp packDosStamp(Stamp value) noexcept {
-  const StampDate date = dateOfStamp(value);
+  StampDate date;
+  StampClock clock;
+  dateAndClockOfStamp(value, date, clock);
   if (date.year < 1980 || date.year > 2099)
     return kDosStampOutOfRange;
-  const StampClock clock = clockOfStamp(value);
-  const std::uint32_t timeWord = (clock.second >> 1) | (clock.minute << 5) | (clock.hour << 11);
-  const std::uint32_t dateWord = date.day | (date.month << 5) | ((date.year - 1980u) << 9);
+  const std::uint32_t timeWord = std::uint32_t{clock.second} >> 1 |
+                                 std::uint32_t{clock.minute} << 5 | std::uint32_t{clock.hour} << 11;
+  const std::uint32_t dateWord =
+      std::uint32_t{date.day} | std::uint32_t{date.month} << 5 | (date.year - 1980u) << 9;
   return std::bit_cast<DosStamp>(dateWord << 16 | timeWord);
 }
 

@@ -150,6 +150,23 @@ StampClock makeClock(std::uint64_t hour, std::uint64_t minute, std::uint64_t sec
   return std::bit_cast<StampClock>(bits);
 }
 
+// Inlined by force: GCC otherwise splits off the civil conversion as a call.
+[[gnu::always_inline]] inline StampDate dateOfDayNumber(std::int64_t dayNumber) noexcept {
+  if (dayNumber <= 0 || dayNumber > kLastDayNumber)
+    return {};
+  const CivilDate date =
+      civilFromDays(static_cast<std::uint32_t>(dayNumber) + kDaysOfDayNumberZero);
+  return makeDate(date.year, date.month, date.day);
+}
+
+[[gnu::always_inline]] inline StampClock clockOfMs(std::int64_t msOfDay) noexcept {
+  const auto ms = static_cast<std::uint32_t>(msOfDay);  // [0, 86399999]
+  // The seconds first: the hour, minute and second then divide a smaller number, and a caller
+  // that drops the millisecond (packDosStamp) drops its division too.
+  const std::uint32_t seconds = ms / 1'000;
+  return makeClock(seconds / 3'600, seconds / 60 % 60, seconds % 60, ms - seconds * 1'000);
+}
+
 }  // namespace
 
 bool tryStampFromDate(std::uint16_t year, std::uint16_t month, std::uint16_t day,
@@ -191,17 +208,23 @@ Stamp stampFromClock(std::uint16_t hour, std::uint16_t minute, std::uint16_t sec
 }
 
 StampDate dateOfStamp(Stamp value) noexcept {
-  const std::int64_t dayNumber = splitStamp(value).dayNumber;
-  if (dayNumber <= 0 || dayNumber > kLastDayNumber)
-    return {};
-  const CivilDate date =
-      civilFromDays(static_cast<std::uint32_t>(dayNumber) + kDaysOfDayNumberZero);
-  return makeDate(date.year, date.month, date.day);
+  return dateOfDayNumber(splitStamp(value).dayNumber);
 }
 
 StampClock clockOfStamp(Stamp value) noexcept {
-  const auto ms = static_cast<std::uint32_t>(splitStamp(value).msOfDay);  // [0, 86399999]
-  return makeClock(ms / 3'600'000, ms / 60'000 % 60, ms % 60'000 / 1'000, ms % 1'000);
+  return clockOfMs(splitStamp(value).msOfDay);
+}
+
+void dateAndClockOfStamp(Stamp value, StampDate& date, StampClock& clock) noexcept {
+  const DaySplit split = splitStamp(value);
+  date = dateOfDayNumber(split.dayNumber);
+  // Field by field: inlined into a caller that drops the millisecond, nothing computes it.
+  const auto ms = static_cast<std::uint32_t>(split.msOfDay);  // [0, 86399999]
+  const std::uint32_t seconds = ms / 1'000;
+  clock.hour = static_cast<std::uint16_t>(seconds / 3'600);
+  clock.minute = static_cast<std::uint16_t>(seconds / 60 % 60);
+  clock.second = static_cast<std::uint16_t>(seconds % 60);
+  clock.millisecond = static_cast<std::uint16_t>(ms - seconds * 1'000);
 }
 
 int weekdayOfStamp(Stamp value) noexcept {

@@ -57,6 +57,8 @@ bool tryStampFromClock(std::uint16_t hour, std::uint16_t minute, std::uint16_t s
 // dateOfStamp gives 0, 0, 0 for a value outside 0001-01-01 to 9999-12-31.
 StampDate dateOfStamp(Stamp value) noexcept;
 StampClock clockOfStamp(Stamp value) noexcept;
+// Both of the above from one rounding and split of the value.
+void dateAndClockOfStamp(Stamp value, StampDate& date, StampClock& clock) noexcept;
 // 1 = Sunday ... 7 = Saturday.
 int weekdayOfStamp(Stamp value) noexcept;
 
