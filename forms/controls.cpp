@@ -48,8 +48,8 @@ void TLabel::adjustToText() {
     // The width stays; the text breaks into lines no wider and the height follows. A word wider
     // than the label cannot break and widens it instead of being cut off.
     int widest = width();
-    for (const QString& word : text().split(QRegularExpression(QStringLiteral("\\s+")),
-                                            Qt::SkipEmptyParts)) {
+    for (const QString& word :
+         text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
       widest = std::max(widest, fontMetrics().horizontalAdvance(word) + margin() * 2);
     }
     resize(widest, heightForWidth(widest));
