@@ -4,18 +4,35 @@
 #include <cstdint>
 
 namespace quillon {
+namespace {
+
+// The format's bit layout, in one place for both directions. Fields are taken as they stand:
+// the callers check them.
+constexpr DosStamp packFields(std::uint32_t year, std::uint32_t month, std::uint32_t day,
+                              std::uint32_t hour, std::uint32_t minute,
+                              std::uint32_t second) noexcept {
+  const std::uint32_t timeWord = second >> 1 | minute << 5 | hour << 11;
+  const std::uint32_t dateWord = day | month << 5 | (year - 1980u) << 9;
+  return std::bit_cast<DosStamp>(dateWord << 16 | timeWord);
+}
+
+constexpr DosDateTime unpackFields(DosStamp packed) noexcept {
+  const auto bits = std::bit_cast<std::uint32_t>(packed);
+  return {static_cast<std::uint16_t>((bits >> 25) + 1980),
+          static_cast<std::uint16_t>((bits >> 21) & 15),
+          static_cast<std::uint16_t>((bits >> 16) & 31),
+          static_cast<std::uint16_t>((bits >> 11) & 31),
+          static_cast<std::uint16_t>((bits >> 5) & 63),
+          static_cast<std::uint16_t>((bits & 31) * 2)};
+}
+
+}  // namespace
 
 Stamp unpackDosStamp(DosStamp packed) {
-  const auto bits = std::bit_cast<std::uint32_t>(packed);
-  const auto dateWord = static_cast<std::uint16_t>(bits >> 16);
-  const auto timeWord = static_cast<std::uint16_t>(bits & 0xFFFF);
+  const DosDateTime f = unpackFields(packed);
   // The date is decoded first, so a value that is no date at all (-1, 0) fails as a date.
-  const Stamp date = stampFromDate(static_cast<std::uint16_t>((dateWord >> 9) + 1980),
-                                   static_cast<std::uint16_t>((dateWord >> 5) & 15),
-                                   static_cast<std::uint16_t>(dateWord & 31));
-  const Stamp time = stampFromClock(static_cast<std::uint16_t>(timeWord >> 11),
-                                    static_cast<std::uint16_t>((timeWord >> 5) & 63),
-                                    static_cast<std::uint16_t>((timeWord & 31) * 2), 0);
+  const Stamp date = stampFromDate(f.year, f.month, f.day);
+  const Stamp time = stampFromClock(f.hour, f.minute, f.second, 0);
   return date + time;
 }
 
@@ -25,11 +42,7 @@ DosStamp packDosStamp(Stamp value) noexcept {
   dateAndClockOfStamp(value, date, clock);
   if (date.year < 1980 || date.year > 2099)
     return kDosStampOutOfRange;
-  const std::uint32_t timeWord = std::uint32_t{clock.second} >> 1 |
-                                 std::uint32_t{clock.minute} << 5 | std::uint32_t{clock.hour} << 11;
-  const std::uint32_t dateWord =
-      std::uint32_t{date.day} | std::uint32_t{date.month} << 5 | (date.year - 1980u) << 9;
-  return std::bit_cast<DosStamp>(dateWord << 16 | timeWord);
+  return packFields(date.year, date.month, date.day, clock.hour, clock.minute, clock.second);
 }
 
 DosStamp joinDosStamp(const DosDateTime& fields) noexcept {
@@ -39,19 +52,12 @@ DosStamp joinDosStamp(const DosDateTime& fields) noexcept {
       fields.minute > 59 || fields.second > 59) {
     return kDosStampNotRead;
   }
-  const std::uint32_t timeWord = (fields.second >> 1) | (fields.minute << 5) | (fields.hour << 11);
-  const std::uint32_t dateWord = fields.day | (fields.month << 5) | ((fields.year - 1980u) << 9);
-  return std::bit_cast<DosStamp>(dateWord << 16 | timeWord);
+  return packFields(fields.year, fields.month, fields.day, fields.hour, fields.minute,
+                    fields.second);
 }
 
 bool splitDosStamp(DosStamp packed, DosDateTime& fields) noexcept {
-  const auto bits = std::bit_cast<std::uint32_t>(packed);
-  const DosDateTime split{static_cast<std::uint16_t>((bits >> 25) + 1980),
-                          static_cast<std::uint16_t>((bits >> 21) & 15),
-                          static_cast<std::uint16_t>((bits >> 16) & 31),
-                          static_cast<std::uint16_t>((bits >> 11) & 31),
-                          static_cast<std::uint16_t>((bits >> 5) & 63),
-                          static_cast<std::uint16_t>((bits & 31) * 2)};
+  const DosDateTime split = unpackFields(packed);
   Stamp ignored = 0;
   if (!tryStampFromDate(split.year, split.month, split.day, ignored) || split.hour > 23 ||
       split.minute > 59 || split.second > 58) {
