@@ -38,11 +38,15 @@ std::vector<HeldFile>& heldFiles() noexcept {
   return files;
 }
 
-HeldFile* findHeld(FileHandle handle) noexcept {
+std::vector<HeldFile>::iterator heldEntry(FileHandle handle) noexcept {
   auto& files = heldFiles();
-  const auto it = std::find_if(files.begin(), files.end(),
-                               [handle](const HeldFile& f) { return f.handle == handle; });
-  return it == files.end() ? nullptr : &*it;
+  return std::find_if(files.begin(), files.end(),
+                      [handle](const HeldFile& f) { return f.handle == handle; });
+}
+
+HeldFile* findHeld(FileHandle handle) noexcept {
+  const auto it = heldEntry(handle);
+  return it == heldFiles().end() ? nullptr : &*it;
 }
 
 int lastError() noexcept {
@@ -152,13 +156,11 @@ FileHandle holdFile(const std::string& path) noexcept {
 }
 
 void releaseFile(FileHandle handle) noexcept {
-  auto& files = heldFiles();
-  const auto it = std::find_if(files.begin(), files.end(),
-                               [handle](const HeldFile& f) { return f.handle == handle; });
-  if (it == files.end())
+  const auto it = heldEntry(handle);
+  if (it == heldFiles().end())
     return;
   close(handle);  // also drops the lock
-  files.erase(it);
+  heldFiles().erase(it);
 }
 
 DosStamp readLastWrite(FileHandle handle) noexcept {
