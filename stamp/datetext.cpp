@@ -279,7 +279,8 @@ struct StampFields {
 };
 
 StampFields fieldsOf(Stamp value) noexcept {
-  StampFields fields{dateOfStamp(value), clockOfStamp(value), 0, 0};
+  StampFields fields{{}, {}, 0, 0};
+  dateAndClockOfStamp(value, fields.date, fields.clock);
   // weekdayOfStamp: 1 = Sunday; a value outside the calendar takes the names of Sunday.
   if (fields.date.year != 0)
     fields.weekday = static_cast<std::size_t>(weekdayOfStamp(value) - 1);
