@@ -21,6 +21,12 @@ constexpr std::size_t kSamples = 2 * kOffsetBoundHours + 1;
 static_assert(sizeof(std::time_t) == 8, "file times beyond 2038 need a 64-bit time_t");
 
 // The local time read as if it were UTC: seconds since 1970-01-01 00:00 of the same calendar.
+// Whether the file's current time lies in the 2-second slot that begins at the instant: writing
+// its own local time back then keeps the file at that instant.
+bool holdsCurrent(std::int64_t instant, std::optional<std::int64_t> current) noexcept {
+  return current && *current - instant >= 0 && *current - instant < 2;
+}
+
 std::int64_t naiveSeconds(const CivilTime& local) noexcept {
   namespace chr = std::chrono;
   const chr::sys_days day = chr::year{local.year} / local.month / local.day;
@@ -86,12 +92,9 @@ std::optional<std::int64_t> scanInstantOfLocalTime(std::int64_t wanted,
       return std::nullopt;
     return wanted - *offsetBefore;
   }
-  if (current) {
-    for (std::size_t i = 0; i < instantCount; ++i) {
-      const std::int64_t into = *current - instants[i];
-      if (into >= 0 && into < 2)
-        return instants[i];
-    }
+  for (std::size_t i = 0; i < instantCount; ++i) {
+    if (holdsCurrent(instants[i], current))
+      return instants[i];
   }
   return instants[0];
 }
@@ -136,11 +139,7 @@ std::optional<std::int64_t> instantOfLocalTime(const CivilTime& local,
     return earlyShows ? early : late;
   if (earlyShows && *before > *after) {
     // Clocks went back: the wanted time happened twice, early first.
-    if (current && *current - early >= 0 && *current - early < 2)
-      return early;
-    if (current && *current - late >= 0 && *current - late < 2)
-      return late;
-    return early;
+    return holdsCurrent(late, current) && !holdsCurrent(early, current) ? late : early;
   }
   if (!earlyShows && *before < *after) {
     // Clocks went forward over the wanted time: the offset before the change.
