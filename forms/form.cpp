@@ -388,20 +388,11 @@ void TForm::closeEvent(QCloseEvent* event) {
   }
 }
 
-QAbstractButton* TForm::findButton(bool (*marked)(const QAbstractButton&)) const {
+// The first button of this form, shown and enabled, that is so marked.
+QAbstractButton* TForm::findButton(
+    const std::function<bool(const QAbstractButton&)>& marked) const {
   for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
     if (button->window() == this && button->isVisible() && button->isEnabled() && marked(*button)) {
-      return button;
-    }
-  }
-  return nullptr;
-}
-
-QAbstractButton* TForm::findMnemonicButton(int key) const {
-  const QKeySequence wanted(QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(key)));
-  for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
-    if (button->window() == this && button->isVisible() && button->isEnabled() &&
-        QKeySequence::mnemonic(button->text()) == wanted) {
       return button;
     }
   }
@@ -432,7 +423,11 @@ void TForm::keyPressEvent(QKeyEvent* event) {
       default:
         // While a button has the focus, the marked letter alone presses its button.
         if (focused != nullptr && !event->text().isEmpty()) {
-          target = findMnemonicButton(event->key());
+          const QKeySequence wanted(
+              QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(event->key())));
+          target = findButton([&wanted](const QAbstractButton& button) {
+            return QKeySequence::mnemonic(button.text()) == wanted;
+          });
         }
         break;
     }
@@ -454,16 +449,16 @@ void TForm::setAcceptsFileDrops(bool accept) {
   setAcceptDrops(accept);
 }
 
+bool TForm::takesDrop(const QDropEvent& event) const {
+  return acceptsFileDrops_ && event.mimeData()->hasFormat(QLatin1String(kUriListType));
+}
+
 void TForm::dragEnterEvent(QDragEnterEvent* event) {
-  if (acceptsFileDrops_ && event->mimeData()->hasFormat(QLatin1String(kUriListType))) {
-    event->acceptProposedAction();
-  } else {
-    event->ignore();
-  }
+  dragMoveEvent(event);
 }
 
 void TForm::dragMoveEvent(QDragMoveEvent* event) {
-  if (acceptsFileDrops_ && event->mimeData()->hasFormat(QLatin1String(kUriListType))) {
+  if (takesDrop(*event)) {
     event->acceptProposedAction();
   } else {
     event->ignore();
@@ -471,7 +466,7 @@ void TForm::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void TForm::dropEvent(QDropEvent* event) {
-  if (!acceptsFileDrops_ || !event->mimeData()->hasFormat(QLatin1String(kUriListType))) {
+  if (!takesDrop(*event)) {
     event->ignore();
     return;
   }

@@ -31,6 +31,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QDropEvent;
 class QEventLoop;
 
 namespace quillon {
@@ -120,8 +121,8 @@ class TForm : public QWidget {
   void scaleLayout();
   void runOnShow();
   void placeForFirstShowing();
-  QAbstractButton* findButton(bool (*marked)(const QAbstractButton&)) const;
-  QAbstractButton* findMnemonicButton(int key) const;
+  bool takesDrop(const QDropEvent& event) const;
+  QAbstractButton* findButton(const std::function<bool(const QAbstractButton&)>& marked) const;
 
   std::unique_ptr<ConnectCapture> capture_;
   std::vector<std::unique_ptr<HandlerBinding>> bindings_;
