@@ -27,7 +27,8 @@ extern FileHandle openedFile;
 // Opens an existing regular file for writing, without creating, truncating or blocking, and
 // locks it. The path is raw bytes, passed to the system unchanged. Gives -1 for a missing file, a
 // folder, a FIFO, a socket, a device, a file without any write permission bit (also for root), a
-// file the user may not write, a file already held, and (where the system can tell) a file
+// file the user may not write, a file whose times the user may not set (another user's file,
+// unless the process has CAP_FOWNER), a file already held, and (where the system can tell) a file
 // that another process has open.
 FileHandle holdFile(const std::string& path) noexcept;
 
