@@ -208,14 +208,16 @@ DosStamp readLastWrite(FileHandle handle) noexcept {
   struct stat status {};
   if (held == nullptr || fstat(held->handle, &status) != 0)
     return kDosStampNotRead;
-  // Fractions of a second are dropped, and joinDosStamp drops an odd second.
+  // Fractions of a second are dropped, and joinDosStamp drops an odd second. A leap second
+  // (23:59:60, in zones that count them) reads as the second before it.
   const std::optional<CivilTime> local = localTimeAt(status.st_mtim.tv_sec);
   if (!local || local->year < 1980 || local->year > 2107)
     return kDosStampNotRead;
-  return joinDosStamp(DosDateTime{
-      static_cast<std::uint16_t>(local->year), static_cast<std::uint16_t>(local->month),
-      static_cast<std::uint16_t>(local->day), static_cast<std::uint16_t>(local->hour),
-      static_cast<std::uint16_t>(local->minute), static_cast<std::uint16_t>(local->second)});
+  return joinDosStamp(
+      DosDateTime{static_cast<std::uint16_t>(local->year), static_cast<std::uint16_t>(local->month),
+                  static_cast<std::uint16_t>(local->day), static_cast<std::uint16_t>(local->hour),
+                  static_cast<std::uint16_t>(local->minute),
+                  static_cast<std::uint16_t>(std::min(local->second, 59))});
 }
 
 std::int32_t writeLastWrite(FileHandle handle, DosStamp packed) noexcept {

@@ -35,8 +35,9 @@ FileHandle holdFile(const std::string& path) noexcept;
 // Unlocks and closes a held file. Harmless for -1, 0 and any handle that is not held.
 void releaseFile(FileHandle handle) noexcept;
 
-// The last-write time in local time, an odd second dropped to the even one before it. -1 when
-// the handle is not held or the local time lies outside 1980-2107; the file stays held.
+// The last-write time in local time, an odd second dropped to the even one before it (a leap
+// second counts as the second before it, so 23:59:60 reads as 23:59:58). -1 when the handle is
+// not held or the local time lies outside 1980-2107; the file stays held.
 DosStamp readLastWrite(FileHandle handle) noexcept;
 
 // Sets the last-write time (whole seconds) from a local time and leaves the access time alone.

@@ -30,6 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::ZoneGuard;
+using testing_support::zoneInstalled;
 
 // 2024-12-17 14:30:58, Europe/Berlin winter time: 13:30:58 UTC.
 constexpr DosStamp kWinterStamp = 0x599173DD;
@@ -666,6 +667,62 @@ TEST_F(StampFileTest, ASkippedTimeIsWrittenWithTheOffsetBeforeTheSkip) {
   EXPECT_EQ(statOf(path).st_mtim.tv_sec, 1'711'848'600) << "01:30 UTC";
   EXPECT_EQ(readLastWrite(held.handle()), packDosStamp(day + stampFromClock(3, 30, 0, 0)));
 }
+
+// In a zone that counts leap seconds, the seconds around the one inserted at the end of 2016. A
+// file in the leap second (23:59:60) reads as the second before it, and a write of what was read
+// never moves a file into the leap second: from the second after it, it used to land there, and
+// the next load failed with the date error.
+struct LeapRow {
+  const char* name;
+  const char* zone;
+  Stamp secondBefore;  // the local time of the second before the leap second
+};
+
+class LeapSecond : public testing::TestWithParam<LeapRow> {};
+
+TEST_P(LeapSecond, ReadsAsTheSecondBeforeAndAWriteBackLandsWhereItWasRead) {
+  const LeapRow& row = GetParam();
+  if (!zoneInstalled(row.zone))
+    GTEST_SKIP() << "the zones that count leap seconds are not installed (tzdata's right/ "
+                    "zones, /usr/share/zoneinfo/right)";
+  const ZoneGuard zone(row.zone);
+  const TempDir dir;
+  const std::string path = writeFile(dir / "file", "x");
+  const Held held(path);
+  ASSERT_GT(held.handle(), 0);
+  constexpr std::int64_t kLeapSecond = 1'483'228'826;  // counted with the leap seconds before it
+  const Stamp twoSeconds = stampFromClock(0, 0, 2, 0);
+
+  setTimes(path, 0, UTIME_OMIT, kLeapSecond, 0);
+  EXPECT_EQ(readLastWrite(held.handle()), packDosStamp(row.secondBefore))
+      << "the leap second reads as :59, which drops to :58";
+
+  for (std::int64_t at = kLeapSecond - 4; at <= kLeapSecond + 4; ++at) {
+    setTimes(path, 0, UTIME_OMIT, at, 0);
+    const DosStamp read = readLastWrite(held.handle());
+    ASSERT_NE(read, -1) << at;
+    ASSERT_EQ(writeLastWrite(held.handle(), read), 0) << at;
+    const std::int64_t landed = statOf(path).st_mtim.tv_sec;
+    EXPECT_NE(landed, kLeapSecond) << "from " << at;
+    EXPECT_EQ(readLastWrite(held.handle()), read) << "from " << at << ", landed at " << landed;
+    EXPECT_TRUE(landed <= at && landed > at - 3) << "from " << at << ", landed at " << landed;
+  }
+
+  // The first second after the leap second, the midnight of the new year in UTC, stays put.
+  setTimes(path, 0, UTIME_OMIT, kLeapSecond + 1, 0);
+  const DosStamp after = readLastWrite(held.handle());
+  EXPECT_EQ(after, packDosStamp(row.secondBefore + twoSeconds));
+  ASSERT_EQ(writeLastWrite(held.handle(), after), 0);
+  EXPECT_EQ(statOf(path).st_mtim.tv_sec, kLeapSecond + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zones, LeapSecond,
+    testing::Values(LeapRow{"utc", "right/UTC",
+                            stampFromDate(2016, 12, 31) + stampFromClock(23, 59, 59, 0)},
+                    LeapRow{"berlin", "right/Europe/Berlin",
+                            stampFromDate(2017, 1, 1) + stampFromClock(0, 59, 59, 0)}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace quillon
