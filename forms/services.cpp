@@ -66,12 +66,10 @@ class ThemeSound {
                 id.constData(), nullptr);
   }
 
+  // The library stays loaded to the end: its sound drivers may still run threads of their own.
   ~ThemeSound() {
     if (context_ != nullptr) {
       destroy_(context_);
-    }
-    if (library_ != nullptr) {
-      dlclose(library_);
     }
   }
 
