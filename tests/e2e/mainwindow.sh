@@ -258,6 +258,8 @@ case $scenario in
         fail "\"$pair\" brought up a window"
       expect_copied "${pair%|*}" "Edit3 after \"$pair\""
     done
+    # X11 has a bell of its own: the beeps rang it, not the desktop's bell sound.
+    grep -q libcanberra "/proc/$app/maps" && fail "a beep on X11 loaded libcanberra"
     xdotool key Escape
     expect_exit "$app"
     ;;

@@ -126,8 +126,11 @@ New time=23:59:59"
     start_program "$file"
     drive set "New date" "31.12.1979"
     sink_sounded && fail "the sink sounded before the beep"
+    # Start-up does not pay for the sound: libcanberra is loaded at the first beep.
+    grep -q libcanberra "/proc/$app/maps" && fail "libcanberra was loaded before the first beep"
     drive press "Get it!"
     await 100 sink_sounded || fail "no bell sound reached the sound server"
+    grep -q libcanberra "/proc/$app/maps" || fail "the bell sounded without libcanberra"
     pactl list short samples | grep -q 'bell-window-system' ||
       fail "the sound played was not the bell-window-system event"
     mtime_is "$file" "2024-12-17 14:30:59" || fail "the refused edit changed the file's time"
