@@ -15,7 +15,7 @@ import warnings
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 # The bindings mark the interface calls on an accessible (get_action_name) deprecated without a
 # replacement in this version.
@@ -57,7 +57,7 @@ def await_value(what, find):
     while True:
         try:
             value = find()
-        except gi.repository.GLib.Error:
+        except GLib.Error:
             value = None  # the program is still registering its objects
         if value is not None:
             return value

@@ -36,6 +36,7 @@ start_wayland_session() {
     2>"$work/weston.stderr" &
   pids+=($!)
   await 300 test -S "$XDG_RUNTIME_DIR/$socket" || fail "weston did not start"
+  # As a Wayland session's login sets them; Qt takes Wayland by XDG_SESSION_TYPE.
   export WAYLAND_DISPLAY="$socket" XDG_SESSION_TYPE=wayland
   # The accessibility bus is started on demand by this session bus (org.a11y.Bus).
   dbus-daemon --session --nofork --print-address=3 3>"$work/bus" >"$work/dbus.stdout" \
