@@ -43,12 +43,14 @@ if cmp -s "$a" "$b"; then
 else
   echo "the two packages differ:"
   for deb in "$a" "$b"; do
-    mkdir -p "$deb.x/data" "$deb.x/control"
-    dpkg-deb --raw-extract "$deb" "$deb.x/data"
-    dpkg-deb --contents "$deb" >"$deb.x/list"
+    mkdir -p "$deb.x"
+    ar tv "$deb" >"$deb.x/members"
+    dpkg-deb --contents "$deb" >"$deb.x/files"
+    dpkg-deb --raw-extract "$deb" "$deb.x/tree"
   done
-  diff "$a.x/list" "$b.x/list" || true
-  diff -r "$a.x/data" "$b.x/data" || true
+  diff "$a.x/members" "$b.x/members" || true
+  diff "$a.x/files" "$b.x/files" || true
+  diff -r "$a.x/tree" "$b.x/tree" || true
   fail=1
 fi
 
