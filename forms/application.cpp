@@ -9,6 +9,7 @@
 #include <memory>
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 namespace quillon {
 namespace {
@@ -21,8 +22,18 @@ MessageBoxObserver& messageBoxObserver() {
   return observer;
 }
 
+// The boxes being shown, innermost last, so that terminate can end them.
+std::vector<QMessageBox*>& shownBoxes() {
+  static std::vector<QMessageBox*> boxes;
+  return boxes;
+}
+
 void showBox(QMessageBox& box) {
   box.setWindowModality(Qt::ApplicationModal);
+  shownBoxes().push_back(&box);
+  const struct Shown {
+    ~Shown() { shownBoxes().pop_back(); }
+  } shown;
   if (messageBoxObserver()) {
     // The timer fires inside the box's own loop, once the box is on the screen.
     QTimer::singleShot(0, &box, [&box] {
@@ -91,13 +102,27 @@ void TApplication::run(int showCommand) {
   mainForm_->setVisible(true);
   // terminate may already have come, from the main form's OnShow or an error box's loop.
   if (!terminated_) {
+    running_ = true;
     exec();
+    running_ = false;
   }
 }
 
 void TApplication::terminate() {
   terminated_ = true;
-  QCoreApplication::exit(0);
+  if (running_) {
+    // Leaves the main loop and every loop inside it; exec clears the quit request as it returns.
+    QCoreApplication::exit(0);
+    return;
+  }
+  // Outside the main loop a quit request would stay in force and end every later loop at once,
+  // so the modal showings that run are ended one by one.
+  for (TForm* form : forms_) {
+    form->cancelModal();
+  }
+  for (QMessageBox* box : shownBoxes()) {
+    box->done(QMessageBox::Ok);
+  }
 }
 
 void TApplication::halt() {

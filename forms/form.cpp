@@ -310,6 +310,12 @@ void TForm::setModalResult(int result) {
   }
 }
 
+void TForm::cancelModal() {
+  if (modalLoop_ != nullptr) {
+    modalLoop_->exit();
+  }
+}
+
 int TForm::showModal() {
   if (isVisible() || modalLoop_ != nullptr) {
     throw EFormError(QStringLiteral("Form %1 is already visible and cannot be shown modally")

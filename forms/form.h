@@ -74,6 +74,8 @@ class TForm : public QWidget {
   int modalResult() const noexcept { return modalResult_; }
   void setModalResult(int result);
   bool isModal() const noexcept { return modalLoop_ != nullptr; }
+  // Ends a modal showing as terminate does: with mrCancel, without the close query.
+  void cancelModal();
 
   // Runs the close query alone; true when the form may close.
   bool closeQuery();

@@ -188,6 +188,40 @@ TEST_F(FormTest, AModalShowingBlocksTheOtherWindowsAndTerminateEndsItWithCancel)
   EXPECT_FALSE(modal.isVisible());
 }
 
+// Regression: terminate outside the main loop used to leave Qt's quit request standing, so that
+// every later modal showing returned at once.
+TEST_F(FormTest, TerminateOutsideTheLoopLeavesLaterModalShowingsWorking) {
+  TTestForm& main = makeTestForm();
+  TModalForm& modal = makeModalForm();
+  showActive(main);
+  main.close();
+  ASSERT_TRUE(application().terminated());
+  later([&] { QTest::mouseClick(modal.okButton(), Qt::LeftButton); });
+  EXPECT_EQ(modal.showModal(), mrOk);
+  reportFailure(QStringLiteral("Noch da"));
+  EXPECT_EQ(boxes.size(), 1u) << "the error box waits for its OK as well";
+}
+
+TEST_F(FormTest, TerminateOutsideTheLoopEndsTheModalShowingAndTheErrorBoxInIt) {
+  makeTestForm();
+  TModalForm& modal = makeModalForm();
+  bool boxEnded = false;
+  later([&] {
+    // The box of a failure inside the showing, answered by terminate rather than by OK.
+    whileBoxShown = [&](QMessageBox& box) {
+      application().terminate();
+      boxEnded = !box.isVisible();
+    };
+    reportFailure(QStringLiteral("Abbruch"));
+  });
+  EXPECT_EQ(modal.showModal(), mrCancel);
+  EXPECT_TRUE(boxEnded);
+  EXPECT_FALSE(modal.isVisible());
+  whileBoxShown = nullptr;
+  later([&] { QTest::mouseClick(modal.okButton(), Qt::LeftButton); });
+  EXPECT_EQ(modal.showModal(), mrOk) << "the next showing runs until its OK";
+}
+
 TEST_F(FormTest, TheFirstShowingIsCentredOnTheScreenAndLaterOnesKeepThePosition) {
   TModalForm& modal = makeModalForm();
   QRect firstFrame;
