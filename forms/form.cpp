@@ -278,29 +278,57 @@ void TForm::placeForFirstShowing() {
     return;
   }
   position_ = poDesigned;
+  // The frame is known only once the window manager has framed the window: until then the form
+  // is centred on what is known, and once more when the frame is reported.
+  winId();
+  centreOnScreen();
+  centringPending_ = !hasFrame();
+}
+
+bool TForm::hasFrame() const {
+  return windowHandle() != nullptr && !windowHandle()->frameMargins().isNull();
+}
+
+void TForm::centreOnScreen() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) {
     return;
   }
-  // The frame is known only once the window manager has framed a window; until then another
-  // framed window of this application tells its size.
-  winId();
-  QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
-  if (frame.isNull()) {
-    for (const QWidget* other : QApplication::topLevelWidgets()) {
-      if (other != this && other->isVisible() && other->windowHandle() != nullptr &&
-          !other->windowHandle()->frameMargins().isNull()) {
-        frame = other->windowHandle()->frameMargins();
-        break;
-      }
-    }
-  }
+  const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
   const QRect area = screen->geometry();
   const int outerWidth = width() + frame.left() + frame.right();
   const int outerHeight = height() + frame.top() + frame.bottom();
   const int left = std::max(0, (area.width() - outerWidth) / 2);
   const int top = std::max(0, (area.height() - outerHeight) / 2);
-  move(area.x() + left, area.y() + top);
+  const QPoint frameTopLeft(area.x() + left, area.y() + top);
+  if (frame.isNull()) {
+    move(frameTopLeft);
+  } else {
+    // QWidget::move goes through the widget's own copy of the frame, which can lag behind the
+    // window manager's report: the client area is placed instead.
+    windowHandle()->setPosition(frameTopLeft + QPoint(frame.left(), frame.top()));
+  }
+}
+
+bool TForm::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Expose:
+    case QEvent::WindowActivate:
+      if (centringPending_ && isVisible() && hasFrame()) {
+        centringPending_ = false;
+        centreOnScreen();
+      }
+      break;
+    case QEvent::Hide:
+      centringPending_ = false;
+      break;
+    default:
+      break;
+  }
+  return QWidget::event(event);
 }
 
 void TForm::setModalResult(int result) {

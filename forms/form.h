@@ -59,7 +59,8 @@ class TForm : public QWidget {
   Q_PROPERTY(Position position READ position WRITE setPosition)
  public:
   // poDesigned keeps the form where it is; poScreenCenter centres the first showing on the
-  // primary screen, frame included, and then becomes poDesigned; poDefaultPosOnly leaves the
+  // primary screen, frame included (placed again once the window manager has framed it and
+  // reports the frame), and then becomes poDesigned; poDefaultPosOnly leaves the
   // position to the window manager and uses the stored size.
   enum Position { poDesigned, poDefaultPosOnly, poScreenCenter };
   Q_ENUM(Position)
@@ -107,6 +108,7 @@ class TForm : public QWidget {
   template <class Layout>
   void setupLayout(Layout& layout);
 
+  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -123,6 +125,8 @@ class TForm : public QWidget {
   void scaleLayout();
   void runOnShow();
   void placeForFirstShowing();
+  bool hasFrame() const;
+  void centreOnScreen();
   bool takesDrop(const QDropEvent& event) const;
   QAbstractButton* findButton(const std::function<bool(const QAbstractButton&)>& marked) const;
 
@@ -130,6 +134,7 @@ class TForm : public QWidget {
   std::vector<std::unique_ptr<HandlerBinding>> bindings_;
   Position position_ = poDesigned;
   bool shownOnce_ = false;
+  bool centringPending_ = false;
   bool onShowPending_ = false;
   int modalResult_ = mrNone;
   bool closeAgreed_ = false;
