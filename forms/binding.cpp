@@ -28,7 +28,7 @@ class HandlerBinding : public QObject {
       return id;
     }
     if (id == 0) {
-      form_.runBoundHandler(sender(), receiver_, slotIndex_, arguments);
+      form_.runBoundHandler(receiver_, slotIndex_, arguments);
     }
     return id - 1;
   }

@@ -74,15 +74,13 @@ void TForm::scaleLayout() {
   }
 }
 
-void TForm::runBoundHandler(QObject* sender, QObject& receiver, int slotIndex, void** arguments) {
-  QObject* const previousSender = std::exchange(handlerSender_, sender);
+void TForm::runBoundHandler(QObject& receiver, int slotIndex, void** arguments) {
   try {
     QMetaObject::metacall(&receiver, QMetaObject::InvokeMetaMethod, slotIndex, arguments);
   } catch (...) {
     handlerFailed_ = true;
     TApplication::handleException();
   }
-  handlerSender_ = previousSender;
 }
 
 void TForm::setVisible(bool visible) {
@@ -118,6 +116,12 @@ void TForm::changeEvent(QEvent* event) {
 }
 
 void TForm::placeForFirstShowing() {
+  if (position_ == poDefaultPosOnly) {
+    // A window never moved goes out without a position of its own, and the window manager
+    // chooses one.
+    setAttribute(Qt::WA_Moved, false);
+    return;
+  }
   if (position_ != poScreenCenter) {
     return;
   }

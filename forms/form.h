@@ -59,10 +59,11 @@ class TForm : public QWidget {
   Q_OBJECT
   Q_PROPERTY(Position position READ position WRITE setPosition)
  public:
-  // poDesigned keeps the form where it is; poScreenCenter centres the first showing on the
-  // primary screen, frame included (placed again once the window manager has framed it and
-  // reports the frame), and then becomes poDesigned; poDefaultPosOnly leaves the
-  // position to the window manager and uses the stored size.
+  // poDesigned keeps the form where it is (where it was moved to, else where the window manager
+  // puts it); poScreenCenter centres the first showing on the primary screen, frame included
+  // (placed again once the window manager has framed it and reports the frame), and then becomes
+  // poDesigned; poDefaultPosOnly keeps the stored size and leaves the first showing's position to
+  // the window manager, even when the form was moved before.
   enum Position { poDesigned, poDefaultPosOnly, poScreenCenter };
   Q_ENUM(Position)
 
@@ -86,9 +87,6 @@ class TForm : public QWidget {
   // is scaled.
   bool buildingLayout() const noexcept { return buildingLayout_; }
 
-  // The object whose signal runs the current bound handler (the VCL's Sender).
-  QObject* handlerSender() const noexcept { return handlerSender_; }
-
   // The drop target's handler, bound in the class: it gets the dropped text/uri-list as it came.
   // Drops are offered only while the form accepts them (dragAcceptFiles in forms/services.h).
   void setDropHandler(std::function<void(const QByteArray& uriList)> handler);
@@ -97,7 +95,7 @@ class TForm : public QWidget {
 
   // Runs a bound handler of the receiver, inside the form's catch (used by the bindings that
   // setupLayout makes).
-  void runBoundHandler(QObject* sender, QObject& receiver, int slotIndex, void** arguments);
+  void runBoundHandler(QObject& receiver, int slotIndex, void** arguments);
 
  Q_SIGNALS:
   void OnShow();
@@ -137,7 +135,6 @@ class TForm : public QWidget {
   bool closeAgreed_ = false;
   bool handlerFailed_ = false;
   QEventLoop* modalLoop_ = nullptr;
-  QObject* handlerSender_ = nullptr;
   bool acceptsFileDrops_ = false;
   std::function<void(const QByteArray&)> dropHandler_;
 };

@@ -403,6 +403,9 @@ case $scenario in
     # minimise nor maximise; later showings keep where the user left it.
     start_copy app
     await_main_window "$app"
+    # The main window's place is the window manager's choice; the box's is its own.
+    ! xprop -id "$main" WM_NORMAL_HINTS | grep -q 'specified location' ||
+      fail "the main window asks for a place: $(xprop -id "$main" WM_NORMAL_HINTS)"
     xdotool key alt+i
     await_window "$app" Info
     box=$window
