@@ -287,6 +287,8 @@ case $scenario in
         fail "\"$pair\" brought up a window"
       expect_copied "${pair%|*}" "Edit3 after \"$pair\""
     done
+    # X11 has a bell of its own: the beeps rang it, not the desktop's bell sound.
+    grep -q libcanberra "/proc/$app/maps" && fail "a beep on X11 loaded libcanberra"
     xdotool key Escape
     expect_exit "$app"
     ;;
@@ -396,6 +398,43 @@ case $scenario in
     expect_copied "17.12.2024 " "Edit3 of the next copy"
     xdotool key alt+e
     expect_exit "$again"
+    ;;
+  qt-option-names)
+    # Qt never sees the arguments: a file named like one of Qt's options is loaded, and the
+    # argument after it is not taken away.
+    export TZ=Europe/Berlin LC_ALL=de_DE.UTF-8
+    cd "$work"
+    for name in -reverse -style -platform -geometry; do
+      make_file "$name" '2024-12-17 14:30:58' >/dev/null
+    done
+    for arguments in "-reverse" "-style f.txt" "-platform f.txt" "-geometry 10x10+0+0"; do
+      read -ra words <<<"$arguments"
+      start_copy app "${words[@]}"
+      await_main_window "$app"
+      expect_no_box "$app"
+      expect_copied "17.12.2024 " "Edit3 of \"quillon $arguments\""
+      xdotool key Escape
+      expect_exit "$app"
+    done
+    ;;
+  double-dash)
+    # "--" alone names no file; after "--" even "--help" is a file.
+    export TZ=Europe/Berlin LC_ALL=de_DE.UTF-8
+    cd "$work"
+    make_file "--help" '2024-12-17 14:30:58' >/dev/null
+    start_copy app --
+    await_main_window "$app"
+    expect_no_box "$app"
+    expect_copied "******" "Edit3 of \"quillon --\""
+    xdotool key Escape
+    expect_exit "$app"
+    start_copy app -- --help
+    await_main_window "$app"
+    expect_no_box "$app"
+    expect_copied "17.12.2024 " "Edit3 of \"quillon -- --help\""
+    [ ! -s "$work/app.stdout" ] || fail "\"quillon -- --help\" printed: $(cat "$work/app.stdout")"
+    xdotool key Escape
+    expect_exit "$app"
     ;;
   info-box)
     # The Info box under a real window manager: centred on the screen, frame included, at its
