@@ -50,7 +50,8 @@ windows_titled() {
 }
 
 has_window_titled() { [ -n "$(windows_titled "$1" "$2")" ]; }
-has_no_box() { ! has_window_titled "$1" quillon; }
+has_no_window_titled() { ! has_window_titled "$1" "$2"; }
+has_no_box() { has_no_window_titled "$1" quillon; }
 
 # No window titled "quillon" of process $1, mapped or not yet: a box that a handler has just shown
 # may still wait for the window manager to map it.
@@ -155,6 +156,34 @@ make_file() {
   touch -a -d '2020-09-13 12:26:40' "$path"
   printf '%s' "$path"
 }
+
+# frame_of WINDOW: sets fx fy fw fh to the window's frame on the screen, title bar and borders
+# included: its client area as xwininfo gives it, widened by the extents that the window manager
+# reports in _NET_FRAME_EXTENTS (left, right, top, bottom). Fails while the window is unframed.
+frame_of() {
+  local extents el er et eb cx cy cw ch
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/^_NET_FRAME_EXTENTS(CARDINAL) = //p')
+  [ -n "$extents" ] || return 1
+  IFS=', ' read -r el er et eb <<<"$extents"
+  eval "$(xwininfo -id "$1" | awk -F: '/Absolute upper-left X/ {print "cx=" $2 + 0}
+    /Absolute upper-left Y/ {print "cy=" $2 + 0} /Width/ {print "cw=" $2 + 0}
+    /Height/ {print "ch=" $2 + 0}')"
+  fx=$((cx - el)) fy=$((cy - et)) fw=$((cw + el + er)) fh=$((ch + et + eb))
+}
+
+# near A B: A and B lie at most 2 pixels apart.
+near() { [ "$1" -ge $(($2 - 2)) ] && [ "$1" -le $(($2 + 2)) ]; }
+
+# is_centred WINDOW: its frame is centred on the 1024 x 768 screen of the session.
+is_centred() {
+  frame_of "$1" && near "$fx" $(((1024 - fw) / 2)) && near "$fy" $(((768 - fh) / 2))
+}
+
+# is_moved_from WINDOW X Y: its frame's top-left corner has left X, Y.
+is_moved_from() { frame_of "$1" && ! { near "$fx" "$2" && near "$fy" "$3"; }; }
+
+# frame_at WINDOW X Y: its frame's top-left corner is at X, Y.
+frame_at() { frame_of "$1" && near "$fx" "$2" && near "$fy" "$3"; }
 
 # drag_files TARGET_WINDOW FILE...: a second process drags the files onto the window with real
 # pointer motion over XDND.
@@ -425,6 +454,57 @@ case $scenario in
     expect_no_box "$app"
     expect_copied "17.12.2024 " "Edit3 of \"quillon -- --help\""
     [ ! -s "$work/app.stdout" ] || fail "\"quillon -- --help\" printed: $(cat "$work/app.stdout")"
+    xdotool key Escape
+    expect_exit "$app"
+    ;;
+  info-box)
+    # The Info box under a real window manager: centred on the screen, frame included, at its
+    # first showing; a fixed-size dialog, transient for the main window, asking for neither
+    # minimise nor maximise; later showings keep where the user left it.
+    start_copy app
+    await_main_window "$app"
+    # The main window's place is the window manager's choice; the box's is its own.
+    ! xprop -id "$main" WM_NORMAL_HINTS | grep -q 'specified location' ||
+      fail "the main window asks for a place: $(xprop -id "$main" WM_NORMAL_HINTS)"
+    xdotool key alt+i
+    await_window "$app" Info
+    box=$window
+    # The box is framed, and then placed once the frame is known: wait for that place.
+    await 50 is_centred "$box" ||
+      fail "the box's frame is at $fx,$fy, size ${fw}x$fh; centred is $(((1024 - fw) / 2)),$(((768 - fh) / 2))"
+    xprop -id "$box" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG ||
+      fail "the box is no dialog: $(xprop -id "$box" _NET_WM_WINDOW_TYPE)"
+    transient=$(xprop -id "$box" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
+    [ -n "$transient" ] && [ $((transient)) -eq $((main)) ] ||
+      fail "the box is transient for \"$transient\", not for the main window $main"
+    hints=$(xprop -id "$box" WM_NORMAL_HINTS)
+    min=$(sed -n 's/.*program specified minimum size: //p' <<<"$hints")
+    max=$(sed -n 's/.*program specified maximum size: //p' <<<"$hints")
+    [ -n "$min" ] && [ "$min" = "$max" ] || fail "the box can be resized: $hints"
+    # Motif hints: flags, functions, decorations. Neither "all" (bit 0) nor minimise (functions
+    # 0x08, decorations 0x20) nor maximise (functions 0x10, decorations 0x40).
+    read -r _ functions decorations _ < <(xprop -id "$box" _MOTIF_WM_HINTS |
+      sed -n 's/^_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = //p' | tr -d ',')
+    [ -n "$decorations" ] || fail "the box has no Motif hints"
+    (((functions & 0x19) == 0 && (decorations & 0x61) == 0)) ||
+      fail "the box's hints ask for minimise or maximise: functions $functions, decorations $decorations"
+    # Moved by the user, closed, shown again: where it was left.
+    xdotool windowmove "$box" 100 120
+    await 50 is_moved_from "$box" "$fx" "$fy" || fail "the box did not move"
+    moved_x=$fx moved_y=$fy
+    echo "centred, then moved to $moved_x,$moved_y"
+    activate "$box"
+    xdotool key Return
+    await 50 has_no_window_titled "$app" Info || fail "Enter did not close the box"
+    activate "$main"
+    xdotool key alt+i
+    await_window "$app" Info
+    box=$window
+    await 50 frame_at "$box" "$moved_x" "$moved_y" ||
+      fail "shown again at $fx,$fy, left at $moved_x,$moved_y"
+    activate "$box"
+    xdotool key Return
+    activate "$main"
     xdotool key Escape
     expect_exit "$app"
     ;;

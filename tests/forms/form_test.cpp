@@ -245,6 +245,34 @@ TEST_F(FormTest, TheFirstShowingIsCentredOnTheScreenAndLaterOnesKeepThePosition)
   EXPECT_EQ(modal.position(), TForm::poDesigned);
 }
 
+struct PositionRow {
+  const char* name;
+  TForm::Position position;
+  bool positionOfItsOwn;  // else the window manager chooses
+};
+
+class FirstPosition : public FormTest, public ::testing::WithParamInterface<PositionRow> {};
+
+TEST_P(FirstPosition, AFormMovedBeforeItsFirstShowingKeepsThatPlaceOrLeavesItToTheWindowManager) {
+  TTestForm& form = makeTestForm();
+  form.setPosition(GetParam().position);
+  form.move(10, 20);
+  showActive(form);
+  // Qt hands the window manager a position of the window's own only for a moved window.
+  EXPECT_EQ(form.testAttribute(Qt::WA_Moved), GetParam().positionOfItsOwn);
+  if (GetParam().positionOfItsOwn) {
+    EXPECT_EQ(form.pos(), QPoint(10, 20));
+  }
+  EXPECT_EQ(form.size(), QSize(396, 182)) << "the stored size";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, FirstPosition,
+    ::testing::Values(PositionRow{"DesignedKeepsWhereItWasMoved", TForm::poDesigned, true},
+                      PositionRow{"DefaultPosOnlyLeavesItToTheWindowManager",
+                                  TForm::poDefaultPosOnly, false}),
+    [](const ::testing::TestParamInfo<PositionRow>& row) { return std::string(row.param.name); });
+
 TEST_F(FormTest, ShowCommandThreeShowsTheMainFormMaximised) {
   TTestForm& form = makeTestForm();
   bool maximised = false;
