@@ -78,15 +78,12 @@ void TApplication::setTitle(const QString& title) {
   setApplicationName(title);
 }
 
-QString TApplication::title() const {
-  return applicationName();
-}
-
-void TApplication::adoptForm(TForm* form) {
-  forms_.push_back(form);
+void TApplication::adoptForm(std::unique_ptr<TForm> form) noexcept {
   if (mainForm_ == nullptr) {
-    mainForm_ = form;
+    mainForm_ = form.get();
   }
+  // createForm has reserved the place.
+  forms_.push_back(std::move(form));
 }
 
 void TApplication::run(int showCommand) {
@@ -117,7 +114,7 @@ void TApplication::terminate() {
   }
   // Outside the main loop a quit request would stay in force and end every later loop at once,
   // so the modal showings that run are ended one by one.
-  for (TForm* form : forms_) {
+  for (const std::unique_ptr<TForm>& form : forms_) {
     form->cancelModal();
   }
   for (QMessageBox* box : shownBoxes()) {
@@ -126,13 +123,14 @@ void TApplication::terminate() {
 }
 
 void TApplication::halt() {
-  for (TForm* form : forms_) {
+  for (const std::unique_ptr<TForm>& form : forms_) {
     form->hide();
   }
+  // The last made goes first (AboutBox, then Form1), each out of the list before it ends.
   while (!forms_.empty()) {
-    TForm* form = forms_.back();
+    std::unique_ptr<TForm> form = std::move(forms_.back());
     forms_.pop_back();
-    delete form;
+    form.reset();
   }
   mainForm_ = nullptr;
   terminated_ = false;
