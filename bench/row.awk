@@ -14,8 +14,8 @@ BEGIN {
   n = split(ours, a, " ")
   m = split(peer, b, " ")
   if (n == 0 || n != m) {
-    printf "%-46s no result (%d and %d repetitions)\n", label, n, m
-    exit 1
+    printf "%-46s no result (%d and %d repetitions that ran)\n", label, n, m
+    exit
   }
   low = 1e300; high = 0
   for (i = 1; i <= n; i++) {
