@@ -5,11 +5,11 @@
 #include <cstdio>
 
 #include "app/display.h"
-#include "app/icon.h"
 #include "app/terminate.h"
 #include "forms/application.h"
 #include "platform/systemlocale.h"
 #include "ui/about/about.h"
+#include "ui/icon.h"
 #include "ui/main/filenames.h"
 
 int main(int argc, char* argv[]) {
@@ -27,7 +27,7 @@ int main(int argc, char* argv[]) {
   // Taken after Qt has removed its own options, as raw bytes: Qt's decoded list of arguments
   // loses the bytes of names that are not UTF-8.
   quillon::setProgramArguments(argc, argv);
-  application.setWindowIcon(quillon::mainIcon());
+  application.setWindowIcon(quillon::programIcon());
   // Names the desktop entry, so the Wayland app id matches it.
   application.setDesktopFileName(QStringLiteral(QUILLON_APP_ID));
   // The locale formats are read again when the desktop announces changed settings.

@@ -8,6 +8,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDropEvent>
+#include <QIcon>
+#include <QImage>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTest>
@@ -288,6 +290,29 @@ TEST_F(MainWindowTest, TheLayoutHasTheDesignedControlsTextsAndSettings) {
   EXPECT_FALSE(Form1->windowIcon().isNull());
   EXPECT_EQ(control<TPanel>("Panel1").geometry(), QRect(0, 141, 396, 41));
   EXPECT_EQ(control<TPanel>("Panel1").focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(MainWindowTest, TheWindowIconOffersTheDecorationSizesEachDrawnFromItsOwnRender) {
+  start({});
+  const QIcon icon = Form1->windowIcon();
+  EXPECT_EQ(icon.availableSizes(), QList<QSize>({QSize(16, 16), QSize(24, 24), QSize(32, 32),
+                                                 QSize(48, 48), QSize(64, 64)}))
+      << "X11 puts every size offered into the window's property";
+  const QString renders = QStringLiteral(QUILLON_SOURCE_DIR "/packaging/icons/quillon-%1.png");
+  // At 2x a 32-pixel decoration takes the 64-pixel render, not the 32-pixel one scaled up.
+  for (const qreal ratio : {1.0, 1.5, 2.0}) {
+    const QPixmap drawn = icon.pixmap(QSize(32, 32), ratio);
+    const int width = static_cast<int>(32 * ratio);
+    EXPECT_EQ(drawn.size(), QSize(width, width)) << "at " << ratio << "x";
+    EXPECT_EQ(drawn.devicePixelRatio(), ratio);
+    // Compared as the screen gets them (premultiplied), at one pixel ratio.
+    QImage shown = drawn.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    shown.setDevicePixelRatio(1);
+    EXPECT_EQ(
+        shown,
+        QImage(renders.arg(width), "png").convertToFormat(QImage::Format_ARGB32_Premultiplied))
+        << "at " << ratio << "x";
+  }
 }
 
 TEST_F(MainWindowTest, TheLabelOfThePathStillReadsThePathToAScreenReader) {

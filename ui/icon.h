@@ -1,0 +1,19 @@
+// The program's picture, a circular date stamp (packaging/icons, drawn in quillon.svg): the icon
+// of the main window and of the task-bar entry, and the picture of the Info box.
+#pragma once
+
+#include <QIcon>
+
+#include "forms/picture.h"
+
+namespace quillon {
+
+// The bundled renders, 16 to 256 pixels, at a natural size of 32 x 32.
+ScaledPicture programPicture();
+
+// The window icon: the icon theme's (the installed package puts it there under the application
+// id), else the bundled renders. Either way only the sizes window managers draw, 16 to 64, each
+// at the screen's pixel ratio, and nothing decoded before a window asks.
+QIcon programIcon();
+
+}  // namespace quillon
