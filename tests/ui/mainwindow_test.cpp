@@ -7,11 +7,14 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDir>
 #include <QDropEvent>
+#include <QFile>
 #include <QIcon>
 #include <QImage>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <cstdint>
@@ -28,6 +31,7 @@
 #include "stamp/localeformats.h"
 #include "stamp/stampfile.h"
 #include "ui/about/about.h"
+#include "ui/icon.h"
 #include "ui/main/filenames.h"
 #include "ui/main/main.h"
 
@@ -313,6 +317,44 @@ TEST_F(MainWindowTest, TheWindowIconOffersTheDecorationSizesEachDrawnFromItsOwnR
         QImage(renders.arg(width), "png").convertToFormat(QImage::Format_ARGB32_Premultiplied))
         << "at " << ratio << "x";
   }
+}
+
+// An icon theme of its own for one test: the program's icon in it is plain red.
+class RedIconTheme {
+ public:
+  RedIconTheme() : previousPaths_(QIcon::themeSearchPaths()), previousName_(QIcon::themeName()) {
+    const QString theme = folder_.filePath(QStringLiteral("hicolor"));
+    QDir().mkpath(theme + QStringLiteral("/32x32/apps"));
+    QFile index(theme + QStringLiteral("/index.theme"));
+    EXPECT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write(
+        "[Icon Theme]\nName=Hicolor\nDirectories=32x32/apps\n\n"
+        "[32x32/apps]\nSize=32\nType=Fixed\n");
+    index.close();
+    QImage red(32, 32, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    EXPECT_TRUE(red.save(theme + QStringLiteral("/32x32/apps/org.quillon.Quillon.png"), "png"));
+    QIcon::setThemeSearchPaths({folder_.path()});
+    QIcon::setThemeName(QStringLiteral("hicolor"));
+  }
+  ~RedIconTheme() {
+    QIcon::setThemeSearchPaths(previousPaths_);
+    QIcon::setThemeName(previousName_);
+  }
+  RedIconTheme(const RedIconTheme&) = delete;
+  RedIconTheme& operator=(const RedIconTheme&) = delete;
+
+ private:
+  QTemporaryDir folder_;
+  QStringList previousPaths_;
+  QString previousName_;
+};
+
+TEST(ProgramIcon, ComesFromTheIconThemeWhereTheThemeHasIt) {
+  const RedIconTheme theme;
+  const QIcon icon = programIcon();
+  EXPECT_EQ(icon.pixmap(QSize(32, 32), 1.0).toImage().pixelColor(16, 16), QColor(Qt::red));
+  EXPECT_EQ(icon.availableSizes().size(), 5) << "still only the decoration sizes";
 }
 
 TEST_F(MainWindowTest, TheLabelOfThePathStillReadsThePathToAScreenReader) {
