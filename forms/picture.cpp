@@ -15,31 +15,39 @@
 namespace quillon {
 
 struct ScaledPicture::Data {
-  QString folder;
+  QMap<int, QString> files;  // by width, narrowest first
   QSize naturalSize;
-  QList<int> widths;            // narrowest first
   QHash<int, QImage> renders;   // decoded, by render width
   QHash<int, QPixmap> pixmaps;  // drawn, by device width
 };
 
-ScaledPicture::ScaledPicture(const QString& folder, QSize naturalSize) {
-  QList<int> widths;
+namespace {
+
+QMap<int, QString> rendersIn(const QString& folder) {
+  QMap<int, QString> files;
   const QStringList names = QDir(folder).entryList({QStringLiteral("*.png")}, QDir::Files);
   for (const QString& name : names) {
     bool number = false;
     const int width = name.chopped(4).toInt(&number);
     if (number && width > 0) {
-      widths.append(width);
+      files.insert(width, folder + u'/' + name);
     }
   }
-  if (widths.isEmpty() || naturalSize.isEmpty()) {
+  return files;
+}
+
+}  // namespace
+
+ScaledPicture::ScaledPicture(const QString& folder, QSize naturalSize)
+    : ScaledPicture(rendersIn(folder), naturalSize) {}
+
+ScaledPicture::ScaledPicture(const QMap<int, QString>& files, QSize naturalSize) {
+  if (files.isEmpty() || naturalSize.isEmpty() || files.firstKey() <= 0) {
     return;
   }
-  std::sort(widths.begin(), widths.end());
   data_ = std::make_shared<Data>();
-  data_->folder = folder;
+  data_->files = files;
   data_->naturalSize = naturalSize;
-  data_->widths = widths;
 }
 
 QSize ScaledPicture::naturalSize() const {
@@ -47,7 +55,7 @@ QSize ScaledPicture::naturalSize() const {
 }
 
 QList<int> ScaledPicture::renderWidths() const {
-  return data_ ? data_->widths : QList<int>();
+  return data_ ? data_->files.keys() : QList<int>();
 }
 
 QPixmap ScaledPicture::pixmap(qreal ratio) const {
@@ -67,12 +75,14 @@ QPixmap ScaledPicture::pixmapOfWidth(int width) const {
   if (const auto drawn = data_->pixmaps.constFind(width); drawn != data_->pixmaps.cend()) {
     return *drawn;
   }
-  const auto wider = std::lower_bound(data_->widths.cbegin(), data_->widths.cend(), width);
-  const int render = wider != data_->widths.cend() ? *wider : data_->widths.back();
+  const auto wider = data_->files.lowerBound(width);
+  const int render = wider != data_->files.cend() ? wider.key() : data_->files.lastKey();
   auto decoded = data_->renders.find(render);
   if (decoded == data_->renders.end()) {
-    // The format named: Qt's built-in PNG reader, without a search of the plugins.
-    QImageReader reader(QStringLiteral("%1/%2.png").arg(data_->folder).arg(render), "png");
+    // The format named and no guessing: Qt's built-in PNG reader. Guessing would load every
+    // image-format plugin to ask each whether it reads the file.
+    QImageReader reader(data_->files.value(render), "png");
+    reader.setAutoDetectImageFormat(false);
     decoded = data_->renders.insert(render, reader.read());
   }
   const QImage& image = *decoded;
@@ -94,21 +104,19 @@ QList<int> ScaledPicture::decodedRenders() const {
 
 namespace {
 
-// Draws either from a picture's renders or from a theme icon, offering the given sizes only.
+// Draws from a picture's renders, offering the given sizes only.
 class SizedIconEngine : public QIconEngine {
  public:
-  SizedIconEngine(ScaledPicture picture, QIcon themed, const QList<int>& sizes)
-      : picture_(std::move(picture)), themed_(std::move(themed)) {
+  SizedIconEngine(ScaledPicture picture, const QList<int>& sizes) : picture_(std::move(picture)) {
     for (const int size : sizes) {
       sizes_.append(QSize(size, size));
     }
   }
 
   // Called with the size in device pixels (QIcon multiplies by the ratio).
-  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State /*state*/) override {
     const int width = std::min(size.width(), size.height());
-    QPixmap pixmap = themed_.isNull() ? picture_.pixmapOfWidth(width)
-                                      : themed_.pixmap(QSize(width, width), 1.0, mode, state);
+    QPixmap pixmap = picture_.pixmapOfWidth(width);
     if (mode != QIcon::Normal && !pixmap.isNull() && QApplication::style() != nullptr) {
       QStyleOption option;
       option.palette = QApplication::palette();
@@ -133,7 +141,6 @@ class SizedIconEngine : public QIconEngine {
 
  private:
   ScaledPicture picture_;
-  QIcon themed_;
   QList<QSize> sizes_;
 };
 
@@ -143,14 +150,7 @@ QIcon scaledIcon(const ScaledPicture& picture, const QList<int>& sizes) {
   if (picture.isNull()) {
     return QIcon();
   }
-  return QIcon(new SizedIconEngine(picture, QIcon(), sizes));
-}
-
-QIcon sizedIcon(const QIcon& icon, const QList<int>& sizes) {
-  if (icon.isNull()) {
-    return QIcon();
-  }
-  return QIcon(new SizedIconEngine(ScaledPicture(), icon, sizes));
+  return QIcon(new SizedIconEngine(picture, sizes));
 }
 
 }  // namespace quillon

@@ -1,5 +1,5 @@
-// A picture kept as renders of the same drawing at several pixel sizes: a folder (as a rule a
-// resource folder) of PNG files named by their width in pixels, ":/icon/32.png", ":/icon/64.png".
+// A picture kept as renders of the same drawing at several pixel sizes: PNG files by their width
+// in pixels, as a rule a (resource) folder of files named by it, ":/icon/32.png", ":/icon/64.png".
 // The picture is drawn at a natural size in device-independent pixels; at a device pixel ratio
 // of 2 a 32 x 32 picture takes the 64-pixel render, at 1.5 the 48-pixel one. Where no render has
 // the width asked for, the next wider one is scaled down (it keeps the detail a narrower one
@@ -12,6 +12,7 @@
 
 #include <QIcon>
 #include <QList>
+#include <QMap>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
@@ -24,6 +25,8 @@ class ScaledPicture {
   ScaledPicture() = default;
   // The folder is listed here (names only); a folder without renders gives a null picture.
   ScaledPicture(const QString& folder, QSize naturalSize);
+  // Renders named one by one: width in pixels to file. None gives a null picture.
+  ScaledPicture(const QMap<int, QString>& files, QSize naturalSize);
 
   bool isNull() const noexcept { return data_ == nullptr; }
   QSize naturalSize() const;
@@ -46,9 +49,5 @@ class ScaledPicture {
 // device pixel ratio asked for. Only those sizes are offered: X11 puts every offered size of a
 // window icon into the window's property at once.
 QIcon scaledIcon(const ScaledPicture& picture, const QList<int>& sizes);
-
-// The same for an icon of the icon theme: offers only these sizes and draws each at the device
-// pixel ratio from the theme's best file for it.
-QIcon sizedIcon(const QIcon& icon, const QList<int>& sizes);
 
 }  // namespace quillon

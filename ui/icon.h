@@ -3,6 +3,9 @@
 #pragma once
 
 #include <QIcon>
+#include <QMap>
+#include <QString>
+#include <QStringList>
 
 #include "forms/picture.h"
 
@@ -11,9 +14,14 @@ namespace quillon {
 // The bundled renders, 16 to 256 pixels, at a natural size of 32 x 32.
 ScaledPicture programPicture();
 
-// The window icon: the icon theme's (the installed package puts it there under the application
-// id), else the bundled renders. Either way only the sizes window managers draw, 16 to 64, each
-// at the screen's pixel ratio, and nothing decoded before a window asks.
+// The installed renders: the icon the package puts into the hicolor icon theme under the
+// application id, in the first of the icon theme folders (Qt's, the XDG data folders) that has
+// it, by width. Empty when the program is not installed.
+QMap<int, QString> installedIconFiles(const QStringList& themeFolders);
+
+// The window icon: the installed icon, else the bundled renders. Either way only the sizes window
+// managers draw, 16 to 64, each at the screen's pixel ratio, and nothing decoded before a window
+// asks.
 QIcon programIcon();
 
 }  // namespace quillon

@@ -100,15 +100,15 @@ TEST(ScaledIcon, OffersItsSizesAndDrawsEachAtThePixelRatioAskedFor) {
   EXPECT_EQ(picture.decodedRenders(), QList<int>({8, 16}));
 }
 
-TEST(SizedIcon, OffersOnlyItsSizesOfAThemeIcon) {
+TEST(ScaledPicture, TakesRendersNamedOneByOne) {
   Renders renders;
-  QIcon themed;
-  themed.addFile(renders.path() + QStringLiteral("/24.png"), QSize(24, 24));
-  const QIcon icon = sizedIcon(themed, {8, 12});
-  EXPECT_EQ(icon.availableSizes(), QList<QSize>({QSize(8, 8), QSize(12, 12)}));
-  const QPixmap sharp = icon.pixmap(QSize(12, 12), 2.0);
-  EXPECT_EQ(sharp.size(), QSize(24, 24));
-  EXPECT_EQ(middleColour(sharp), QColor(Qt::blue));
+  const ScaledPicture picture(QMap<int, QString>{{16, renders.path() + QStringLiteral("/16.png")},
+                                                 {24, renders.path() + QStringLiteral("/24.png")}},
+                              QSize(8, 8));
+  EXPECT_EQ(picture.renderWidths(), QList<int>({16, 24}));
+  EXPECT_EQ(middleColour(picture.pixmap(1.0)), QColor(Qt::green)) << "16 scaled down to 8";
+  EXPECT_EQ(middleColour(picture.pixmap(3.0)), QColor(Qt::blue));
+  EXPECT_TRUE(ScaledPicture(QMap<int, QString>(), QSize(8, 8)).isNull());
 }
 
 }  // namespace

@@ -319,41 +319,51 @@ TEST_F(MainWindowTest, TheWindowIconOffersTheDecorationSizesEachDrawnFromItsOwnR
   }
 }
 
-// An icon theme of its own for one test: the program's icon in it is plain red.
-class RedIconTheme {
+// Icon theme folders of their own for one test: `install` puts a plain red program icon into
+// the hicolor theme of one of them, at the sizes given.
+class IconThemeFolders {
  public:
-  RedIconTheme() : previousPaths_(QIcon::themeSearchPaths()), previousName_(QIcon::themeName()) {
-    const QString theme = folder_.filePath(QStringLiteral("hicolor"));
-    QDir().mkpath(theme + QStringLiteral("/32x32/apps"));
-    QFile index(theme + QStringLiteral("/index.theme"));
-    EXPECT_TRUE(index.open(QIODevice::WriteOnly));
-    index.write(
-        "[Icon Theme]\nName=Hicolor\nDirectories=32x32/apps\n\n"
-        "[32x32/apps]\nSize=32\nType=Fixed\n");
-    index.close();
-    QImage red(32, 32, QImage::Format_ARGB32);
-    red.fill(Qt::red);
-    EXPECT_TRUE(red.save(theme + QStringLiteral("/32x32/apps/org.quillon.Quillon.png"), "png"));
-    QIcon::setThemeSearchPaths({folder_.path()});
-    QIcon::setThemeName(QStringLiteral("hicolor"));
+  QString folder(const QString& name) const { return root_.filePath(name); }
+  void install(const QString& name, const QList<int>& sizes) const {
+    for (const int size : sizes) {
+      const QString apps = folder(name) + QStringLiteral("/hicolor/%1x%1/apps").arg(size);
+      QDir().mkpath(apps);
+      QImage red(size, size, QImage::Format_ARGB32);
+      red.fill(Qt::red);
+      EXPECT_TRUE(red.save(apps + QStringLiteral("/org.quillon.Quillon.png"), "png"));
+    }
   }
-  ~RedIconTheme() {
-    QIcon::setThemeSearchPaths(previousPaths_);
-    QIcon::setThemeName(previousName_);
-  }
-  RedIconTheme(const RedIconTheme&) = delete;
-  RedIconTheme& operator=(const RedIconTheme&) = delete;
 
  private:
-  QTemporaryDir folder_;
-  QStringList previousPaths_;
-  QString previousName_;
+  QTemporaryDir root_;
 };
 
-TEST(ProgramIcon, ComesFromTheIconThemeWhereTheThemeHasIt) {
-  const RedIconTheme theme;
+TEST(ProgramIcon, TheInstalledIconIsFoundByNameInTheFirstThemeFolderThatHasIt) {
+  const IconThemeFolders folders;
+  folders.install(QStringLiteral("user"), {48});
+  folders.install(QStringLiteral("system"), {16, 32, 256});
+  // Folders of the theme that hold no icon of ours, or are no size folder, count for nothing.
+  QDir().mkpath(folders.folder(QStringLiteral("user")) + QStringLiteral("/hicolor/64x64/apps"));
+  QDir().mkpath(folders.folder(QStringLiteral("user")) + QStringLiteral("/hicolor/scalable/apps"));
+  EXPECT_EQ(installedIconFiles({folders.folder(QStringLiteral("missing")),
+                                folders.folder(QStringLiteral("user")),
+                                folders.folder(QStringLiteral("system"))}),
+            (QMap<int, QString>{
+                {48, folders.folder(QStringLiteral("user")) +
+                         QStringLiteral("/hicolor/48x48/apps/org.quillon.Quillon.png")}}));
+  EXPECT_EQ(installedIconFiles({folders.folder(QStringLiteral("system"))}).keys(),
+            QList<int>({16, 32, 256}));
+  EXPECT_TRUE(installedIconFiles({folders.folder(QStringLiteral("missing"))}).isEmpty());
+}
+
+TEST(ProgramIcon, IsTheInstalledIconWhereThereIsOne) {
+  const IconThemeFolders folders;
+  folders.install(QStringLiteral("system"), {32, 64});
+  const QStringList previous = QIcon::themeSearchPaths();
+  QIcon::setThemeSearchPaths({folders.folder(QStringLiteral("system"))});
   const QIcon icon = programIcon();
-  EXPECT_EQ(icon.pixmap(QSize(32, 32), 1.0).toImage().pixelColor(16, 16), QColor(Qt::red));
+  QIcon::setThemeSearchPaths(previous);
+  EXPECT_EQ(icon.pixmap(QSize(32, 32), 2.0).toImage().pixelColor(32, 32), QColor(Qt::red));
   EXPECT_EQ(icon.availableSizes().size(), 5) << "still only the decoration sizes";
 }
 
