@@ -5,6 +5,7 @@
 //   firstpaint COMMAND [ARGS...]   one start
 //   firstpaint --latency           the observer's own cost: from a drawing request of its own to
 //                                  the damage event that reports it, in milliseconds
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -57,12 +58,21 @@ struct Observer {
   Observer& operator=(const Observer&) = delete;
 
   // Waits for the first drawing into a mapped top-level window; gives the time it was reported.
-  double firstPaint() {
+  // Gives up when the program (if any) ends before.
+  double firstPaint(pid_t program = 0) {
     std::set<xcb_window_t> mapped;
+    pollfd x{xcb_get_file_descriptor(connection), POLLIN, 0};
     for (;;) {
-      xcb_generic_event_t* raw = xcb_wait_for_event(connection);
-      if (raw == nullptr)
-        die("the X connection broke");
+      xcb_generic_event_t* raw = xcb_poll_for_event(connection);
+      if (raw == nullptr) {
+        if (xcb_connection_has_error(connection))
+          die("the X connection broke");
+        int status = 0;
+        if (program > 0 && waitpid(program, &status, WNOHANG) == program)
+          die("the program ended before its first paint");
+        poll(&x, 1, 100);
+        continue;
+      }
       const std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event(raw, &std::free);
       const double at = nowMs();
       const std::uint8_t type = event->response_type & 0x7F;
@@ -94,7 +104,7 @@ int startToFirstPaint(char** command) {
     execvp(command[0], command);
     _exit(127);
   }
-  const double painted = observer.firstPaint();
+  const double painted = observer.firstPaint(pid);
   kill(pid, SIGKILL);
   int status = 0;
   rusage usage{};
