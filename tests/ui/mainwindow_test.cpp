@@ -134,7 +134,7 @@ class MainWindowTest : public ::testing::Test {
       boxes.push_back(box.text().toStdString());
       box.button(QMessageBox::Ok)->click();
     });
-    previousBeep_ = setBeepHook([this] { ++beeps; });
+    previousBeep_ = setBeepHook([this](Bell) { ++beeps; });
     TApplication& application = *TApplication::instance();
     application.createForm(Form1);
     application.createForm(AboutBox);
@@ -235,7 +235,7 @@ class MainWindowTest : public ::testing::Test {
   LocaleFormats savedFormats_;
   fs::path dir_;
   MessageBoxObserver previousObserver_;
-  std::function<void()> previousBeep_;
+  std::function<void(Bell)> previousBeep_;
 };
 
 TEST_F(MainWindowTest, TheLayoutHasTheDesignedControlsTextsAndSettings) {
