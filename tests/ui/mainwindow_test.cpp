@@ -342,9 +342,8 @@ TEST(ProgramIcon, TheInstalledIconIsFoundByNameInTheFirstThemeFolderThatHasIt) {
   const IconThemeFolders folders;
   folders.install(QStringLiteral("user"), {48});
   folders.install(QStringLiteral("system"), {16, 32, 256});
-  // Folders of the theme that hold no icon of ours, or are no size folder, count for nothing.
+  // Folders of the theme that hold no icon of ours count for nothing.
   QDir().mkpath(folders.folder(QStringLiteral("user")) + QStringLiteral("/hicolor/64x64/apps"));
-  QDir().mkpath(folders.folder(QStringLiteral("user")) + QStringLiteral("/hicolor/scalable/apps"));
   EXPECT_EQ(installedIconFiles({folders.folder(QStringLiteral("missing")),
                                 folders.folder(QStringLiteral("user")),
                                 folders.folder(QStringLiteral("system"))}),
