@@ -54,7 +54,7 @@ constexpr std::array<quillon::DosStamp, 2> kPacked = {
 std::array<std::time_t, 2> instants() {
   std::array<std::time_t, 2> out{};
   for (std::size_t i = 0; i < out.size(); ++i) {
-    quillon::DosDateTime f;
+    quillon::CivilTime f;
     quillon::splitDosStamp(kPacked[i], f);
     std::tm tm{};
     tm.tm_year = f.year - 1900;
