@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "stamp/characters.h"
+
 namespace quillon {
 namespace {
 
@@ -29,10 +31,6 @@ struct Piece {
   int count = 0;
   QString text;
 };
-
-bool isAsciiLetter(char16_t c) {
-  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
 
 // Reads a Qt format: text between single quotes is literal, two single quotes are one; a run of
 // one of fieldLetters is a field (d and M at most four long, as Qt reads them); every other

@@ -12,10 +12,11 @@
 #include <string_view>
 
 #include "stamp/characters.h"
-#include "stamp/datetext.h"
 #include "stamp/errors.h"
 #include "stamp/localeformats.h"
 #include "stamp/stamp.h"
+#include "stamp/stamptext.h"
+#include "stamp/texttostamp.h"
 
 namespace quillon {
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "stamp/datetext.h"
 #include "stamp/localeformats.h"
 #include "stamp/stamp.h"
+#include "stamp/stamptext.h"
 #include "tests/platform/roundtrip.h"
 
 namespace quillon {

@@ -22,7 +22,6 @@
 #include "forms/application.h"
 #include "forms/controls.h"
 #include "forms/services.h"
-#include "stamp/datetext.h"
 #include "stamp/localeformats.h"
 #include "stamp/stampfile.h"
 #include "ui/about/about.h"
