@@ -9,14 +9,18 @@ struct xcb_connection_t;
 
 namespace quillon {
 
-// Asks on construction. The platform is the one Qt takes: the -platform argument, else
-// QT_QPA_PLATFORM, else xcb; of a list ("xcb;offscreen") the first usable one counts. Platforms
-// that need no display (offscreen, vnc, ...) are usable.
+// Asks on construction. The platform is Qt's own choice, made from the environment; the check
+// accepts every display that choice can use:
+//   QT_QPA_PLATFORM set     its list ("wayland;xcb"): the first usable entry counts; wayland*
+//                           needs its Wayland socket, xcb its X server, the rest (offscreen,
+//                           minimal, vnc, ...) need no display;
+//   else                    a Wayland socket (WAYLAND_DISPLAY, or wayland-0 in a session of
+//                           XDG_SESSION_TYPE=wayland) or the X server of DISPLAY.
 // The X connection it opened stays open until close() or destruction: an X server resets when its
 // last client leaves, and Qt's own connection, made just after, would wait for that reset.
 class DisplayCheck {
  public:
-  DisplayCheck(int argc, char** argv);
+  DisplayCheck();
   ~DisplayCheck();
   DisplayCheck(const DisplayCheck&) = delete;
   DisplayCheck& operator=(const DisplayCheck&) = delete;
@@ -32,6 +36,26 @@ class DisplayCheck {
 
   xcb_connection_t* connection_ = nullptr;
   std::string problem_;
+};
+
+// Holds Qt's messages back while the application object starts its platform. A platform that
+// cannot start after all (a plugin that is missing or fails) ends the process here with exit code
+// 1 and one line on standard error, in place of Qt's abort, and so does one that started without
+// a screen. Once the platform has started, release() passes the held messages on as they came.
+class PlatformStartGuard {
+ public:
+  PlatformStartGuard();
+  ~PlatformStartGuard();
+  PlatformStartGuard(const PlatformStartGuard&) = delete;
+  PlatformStartGuard& operator=(const PlatformStartGuard&) = delete;
+
+  // Call once the application object exists.
+  void release();
+
+ private:
+  void passOn();
+
+  bool held_ = true;
 };
 
 }  // namespace quillon

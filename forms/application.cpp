@@ -9,6 +9,7 @@
 #include <memory>
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 namespace quillon {
 namespace {
@@ -21,8 +22,18 @@ MessageBoxObserver& messageBoxObserver() {
   return observer;
 }
 
+// The boxes being shown, innermost last, so that terminate can end them.
+std::vector<QMessageBox*>& shownBoxes() {
+  static std::vector<QMessageBox*> boxes;
+  return boxes;
+}
+
 void showBox(QMessageBox& box) {
   box.setWindowModality(Qt::ApplicationModal);
+  shownBoxes().push_back(&box);
+  const struct Shown {
+    ~Shown() { shownBoxes().pop_back(); }
+  } shown;
   if (messageBoxObserver()) {
     // The timer fires inside the box's own loop, once the box is on the screen.
     QTimer::singleShot(0, &box, [&box] {
@@ -67,15 +78,12 @@ void TApplication::setTitle(const QString& title) {
   setApplicationName(title);
 }
 
-QString TApplication::title() const {
-  return applicationName();
-}
-
-void TApplication::adoptForm(TForm* form) {
-  forms_.push_back(form);
+void TApplication::adoptForm(std::unique_ptr<TForm> form) noexcept {
   if (mainForm_ == nullptr) {
-    mainForm_ = form;
+    mainForm_ = form.get();
   }
+  // createForm has reserved the place.
+  forms_.push_back(std::move(form));
 }
 
 void TApplication::run(int showCommand) {
@@ -91,23 +99,38 @@ void TApplication::run(int showCommand) {
   mainForm_->setVisible(true);
   // terminate may already have come, from the main form's OnShow or an error box's loop.
   if (!terminated_) {
+    running_ = true;
     exec();
+    running_ = false;
   }
 }
 
 void TApplication::terminate() {
   terminated_ = true;
-  QCoreApplication::exit(0);
+  if (running_) {
+    // Leaves the main loop and every loop inside it; exec clears the quit request as it returns.
+    QCoreApplication::exit(0);
+    return;
+  }
+  // Outside the main loop a quit request would stay in force and end every later loop at once,
+  // so the modal showings that run are ended one by one.
+  for (const std::unique_ptr<TForm>& form : forms_) {
+    form->cancelModal();
+  }
+  for (QMessageBox* box : shownBoxes()) {
+    box->done(QMessageBox::Ok);
+  }
 }
 
 void TApplication::halt() {
-  for (TForm* form : forms_) {
+  for (const std::unique_ptr<TForm>& form : forms_) {
     form->hide();
   }
+  // The last made goes first (AboutBox, then Form1), each out of the list before it ends.
   while (!forms_.empty()) {
-    TForm* form = forms_.back();
+    std::unique_ptr<TForm> form = std::move(forms_.back());
     forms_.pop_back();
-    delete form;
+    form.reset();
   }
   mainForm_ = nullptr;
   terminated_ = false;

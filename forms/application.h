@@ -17,6 +17,7 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <new>
 #include <type_traits>
 #include <vector>
@@ -45,7 +46,6 @@ class TApplication : public QApplication {
   static TApplication* instance() noexcept;
 
   void setTitle(const QString& title);
-  QString title() const;
 
   // Makes a form of class F. The reference points at the object before F's constructor runs
   // (handlers that run while the form is built may use it) and is cleared again when the
@@ -58,6 +58,9 @@ class TApplication : public QApplication {
   // Shows the main form as the show command says and runs the event loop until terminate.
   // 3 shows it maximised; 7 shows it minimised, and its OnShow then runs when it is restored.
   void run(int showCommand);
+  // Ends the event loop, and every modal showing and error box inside it (they return
+  // mrCancel); outside run it ends the showings that run and sets the terminated flag, which
+  // keeps a later run from looping.
   void terminate();
   bool terminated() const noexcept { return terminated_; }
 
@@ -77,29 +80,35 @@ class TApplication : public QApplication {
   bool event(QEvent* event) override;
 
  private:
-  void adoptForm(TForm* form);
+  void adoptForm(std::unique_ptr<TForm> form) noexcept;
 
-  std::vector<TForm*> forms_;
+  // In the order of their creation; halt destroys them from the back.
+  std::vector<std::unique_ptr<TForm>> forms_;
   TForm* mainForm_ = nullptr;
   bool terminated_ = false;
+  bool running_ = false;
   std::function<void()> settingsChangeHandler_;
 };
 
 template <class F>
 void TApplication::createForm(F*& reference) {
   static_assert(std::is_base_of_v<TForm, F>, "createForm makes forms only");
-  // The storage comes first so that the reference can name the form while it is being built.
-  void* storage = ::operator new(sizeof(F));
-  reference = static_cast<F*>(storage);
-  F* form = nullptr;
+  // The storage comes first so that the reference can name the form while it is being built; it
+  // is freed again when the construction fails.
+  struct FreeStorage {
+    void operator()(void* storage) const noexcept { ::operator delete(storage); }
+  };
+  std::unique_ptr<void, FreeStorage> storage(::operator new(sizeof(F)));
+  forms_.reserve(forms_.size() + 1);
+  reference = static_cast<F*>(storage.get());
   try {
-    form = new (storage) F();
+    new (storage.get()) F();
   } catch (...) {
     reference = nullptr;
-    ::operator delete(storage);
     throw;
   }
-  adoptForm(form);
+  // From here the form owns its storage: deleting it runs F's destructor and frees it.
+  adoptForm(std::unique_ptr<TForm>(static_cast<F*>(storage.release())));
 }
 
 // The error box: the failure's message, with a full stop added where errorBoxText says, under

@@ -2,11 +2,12 @@
 //
 // A form class derives from TForm, declares its handlers as slots and builds itself in its
 // constructor with setupLayout(ui). The layout binds the handlers by name in its <connections>
-// (signal of a control, or OnShow()/OnCloseQuery(bool&) of the form, to a slot of the form).
-// setupLayout checks every binding: a name that the form does not have fails the construction
-// with EFormError naming it. Each bound handler runs inside a catch of its own, next to the
-// handler, that hands a failure to the error box (Qt Widgets is built without exception support,
-// so a failure must not unwind through its frames).
+// (signal of a control, or OnShow()/OnCloseQuery(bool&) of the form, to a slot of the form);
+// quillon_form_layouts turns them into a table at build time and uic makes none of them.
+// setupLayout makes every binding (forms/binding.h): a name that the form does not have fails the
+// construction with EFormError naming it. Each bound handler runs inside a catch of its own, next
+// to the handler, that hands a failure to the error box (Qt Widgets is built without exception
+// support, so a failure must not unwind through its frames).
 //
 // Layouts are designed at 96 dpi for a text height of 13 pixels. The form's font is the desktop's
 // default font; when its text height (QFontMetrics::height) is not 13, every position and size in
@@ -16,10 +17,10 @@
 // (for a form first shown minimised: when it is restored). Every close runs the close query
 // (OnCloseQuery); closing the main form terminates the application. showModal() returns the
 // modal result: 1 when a button with modal result 1 was pressed, 2 for the close box, Alt+F4 or
-// terminate. Keys: Esc presses the button marked cancel, Enter the focused button or else the
-// button marked default (none: nothing), Shift/Ctrl/Alt with Enter or Esc press nothing; Alt plus
-// a letter presses the button whose caption marks it with "&", and while a button has the focus
-// the letter alone does the same.
+// terminate (forms/modal.cpp). Keys: Esc presses the button marked cancel, Enter the focused
+// button or else the button marked default (none: nothing), Shift/Ctrl/Alt with Enter or Esc
+// press nothing; Alt plus a letter presses the button whose caption marks it with "&", and while
+// a button has the focus the letter alone does the same (forms/keys.h).
 #pragma once
 
 #include <QByteArray>
@@ -27,16 +28,16 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
-class QAbstractButton;
+#include "forms/binding.h"
+
 class QDropEvent;
 class QEventLoop;
 
 namespace quillon {
-
-class HandlerBinding;
 
 // A form cannot be built (its layout binds a handler that does not exist, ...).
 class EFormError : public std::runtime_error {
@@ -58,9 +59,11 @@ class TForm : public QWidget {
   Q_OBJECT
   Q_PROPERTY(Position position READ position WRITE setPosition)
  public:
-  // poDesigned keeps the form where it is; poScreenCenter centres the first showing on the
-  // primary screen, frame included, and then becomes poDesigned; poDefaultPosOnly leaves the
-  // position to the window manager and uses the stored size.
+  // poDesigned keeps the form where it is (where it was moved to, else where the window manager
+  // puts it); poScreenCenter centres the first showing on the primary screen, frame included
+  // (placed again once the window manager has framed it and reports the frame), and then becomes
+  // poDesigned; poDefaultPosOnly keeps the stored size and leaves the first showing's position to
+  // the window manager, even when the form was moved before.
   enum Position { poDesigned, poDefaultPosOnly, poScreenCenter };
   Q_ENUM(Position)
 
@@ -74,16 +77,15 @@ class TForm : public QWidget {
   int modalResult() const noexcept { return modalResult_; }
   void setModalResult(int result);
   bool isModal() const noexcept { return modalLoop_ != nullptr; }
+  // Ends a modal showing as terminate does: with mrCancel, without the close query.
+  void cancelModal();
 
   // Runs the close query alone; true when the form may close.
   bool closeQuery();
 
   // True while setupLayout builds the controls, before the bindings are checked and the layout
   // is scaled.
-  bool buildingLayout() const noexcept { return capture_ != nullptr; }
-
-  // The object whose signal runs the current bound handler (the VCL's Sender).
-  QObject* handlerSender() const noexcept { return handlerSender_; }
+  bool buildingLayout() const noexcept { return buildingLayout_; }
 
   // The drop target's handler, bound in the class: it gets the dropped text/uri-list as it came.
   // Drops are offered only while the form accepts them (dragAcceptFiles in forms/services.h).
@@ -91,8 +93,9 @@ class TForm : public QWidget {
   bool acceptsFileDrops() const noexcept { return acceptsFileDrops_; }
   void setAcceptsFileDrops(bool accept);
 
-  // Runs a bound handler (used by the bindings that setupLayout makes).
-  void runBoundHandler(QObject* sender, int slotIndex, void** arguments);
+  // Runs a bound handler of the receiver, inside the form's catch (used by the bindings that
+  // setupLayout makes).
+  void runBoundHandler(QObject& receiver, int slotIndex, void** arguments);
 
  Q_SIGNALS:
   void OnShow();
@@ -105,6 +108,7 @@ class TForm : public QWidget {
   template <class Layout>
   void setupLayout(Layout& layout);
 
+  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -113,41 +117,39 @@ class TForm : public QWidget {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  class ConnectCapture;
-  void beginLayout();
-  void finishLayout();
-  void abandonLayout() noexcept;
-  void bindHandlers();
+  void finishLayout(std::span<const LayoutBinding> bindings);
   void scaleLayout();
   void runOnShow();
   void placeForFirstShowing();
+  bool hasFrame() const;
+  void centreOnScreen();
   bool takesDrop(const QDropEvent& event) const;
-  QAbstractButton* findButton(const std::function<bool(const QAbstractButton&)>& marked) const;
 
-  std::unique_ptr<ConnectCapture> capture_;
-  std::vector<std::unique_ptr<HandlerBinding>> bindings_;
+  bool buildingLayout_ = false;
+  std::vector<std::unique_ptr<QObject>> bindings_;
   Position position_ = poDesigned;
   bool shownOnce_ = false;
+  bool centringPending_ = false;
   bool onShowPending_ = false;
   int modalResult_ = mrNone;
   bool closeAgreed_ = false;
   bool handlerFailed_ = false;
   QEventLoop* modalLoop_ = nullptr;
-  QObject* handlerSender_ = nullptr;
   bool acceptsFileDrops_ = false;
   std::function<void(const QByteArray&)> dropHandler_;
 };
 
 template <class Layout>
 void TForm::setupLayout(Layout& layout) {
-  beginLayout();
+  buildingLayout_ = true;
   try {
     layout.setupUi(this);
   } catch (...) {
-    abandonLayout();
+    buildingLayout_ = false;
     throw;
   }
-  finishLayout();
+  buildingLayout_ = false;
+  finishLayout(LayoutConnections<Layout>::bindings);
 }
 
 }  // namespace quillon

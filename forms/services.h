@@ -4,15 +4,23 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <functional>
 
 namespace quillon {
 
 class TForm;
 
-// The alert sound (QApplication::beep).
+// The alert sound. The display's own bell where the platform has one (the X bell, through
+// QApplication::beep); elsewhere the desktop's bell sound: the "bell-window-system" event of the
+// user's sound theme, played through libcanberra. Qt's Wayland platform has no bell at all.
+enum class Bell { Display, ThemeSound };
+// The bell that the platform of that name (QGuiApplication::platformName()) rings: only xcb has
+// a bell of its own.
+Bell bellOf(QStringView platformName);
 void beep();
-std::function<void()> setBeepHook(std::function<void()> hook);
+// The hook is told which bell the alert would have rung.
+std::function<void(Bell)> setBeepHook(std::function<void(Bell)> hook);
 
 // Opens an address with the desktop's default handler (QDesktopServices::openUrl). Whether the
 // desktop could open it is not reported.

@@ -49,6 +49,14 @@ std::optional<CivilTime> localTimeAt(std::int64_t instant) noexcept {
 
 namespace {
 
+// Whether the local clock shows the wanted time at the instant. A leap second (23:59:60) shows no
+// time that can be asked for: read as if it were UTC it would be 00:00:00 of the next day, and a
+// write of that midnight would land in the leap second, which reads back as no valid time.
+bool shows(std::int64_t instant, std::int64_t wanted) noexcept {
+  const std::optional<CivilTime> shown = localTimeAt(instant);
+  return shown && shown->second < 60 && naiveSeconds(*shown) == wanted;
+}
+
 // Samples the offsets once an hour across the whole window. Only for windows that the quick path
 // below cannot resolve: one that holds more than one change, or times the system cannot convert.
 std::optional<std::int64_t> scanInstantOfLocalTime(std::int64_t wanted,
@@ -78,8 +86,7 @@ std::optional<std::int64_t> scanInstantOfLocalTime(std::int64_t wanted,
   std::size_t instantCount = 0;
   for (std::size_t i = 0; i < offsetCount; ++i) {
     const std::int64_t candidate = wanted - offsets[i];
-    const std::optional<CivilTime> shown = localTimeAt(candidate);
-    if (!shown || naiveSeconds(*shown) != wanted)
+    if (!shows(candidate, wanted))
       continue;
     std::size_t at = instantCount++;
     for (; at > 0 && instants[at - 1] > candidate; --at)
@@ -105,12 +112,6 @@ std::optional<std::int64_t> offsetAt(std::int64_t instant) noexcept {
   if (!shown)
     return std::nullopt;
   return naiveSeconds(*shown) - instant;
-}
-
-// Whether the local clock shows the wanted time at the instant.
-bool shows(std::int64_t instant, std::int64_t wanted) noexcept {
-  const std::optional<CivilTime> shown = localTimeAt(instant);
-  return shown && naiveSeconds(*shown) == wanted;
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 //     (the instant the file has now), and the earlier one when neither does;
 //   - a skipped local time is taken with the UTC offset in force just before the skip, so it lands
 //     as far after the change as it lies after the skipped hour's start. In Europe/Berlin on
-//     2024-03-31, 02:30 (which never happened) gives 01:30 UTC, which is 03:30 CEST.
+//     2024-03-31, 02:30 (which never happened) gives 01:30 UTC, which is 03:30 CEST;
+//   - a leap second (23:59:60, in zones that count them) is never the result: the midnight after
+//     it is the second after it.
 #pragma once
 
 #include <cstdint>

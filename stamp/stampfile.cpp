@@ -1,7 +1,10 @@
 #include "stamp/stampfile.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <pthread.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -53,10 +56,46 @@ int lastError() noexcept {
   return errno != 0 ? errno : EIO;
 }
 
-// A regular file with at least one write permission bit. Root may write any file, so the bits
-// are tested here: a file without any is "read-only" for everybody.
+// Who this process acts as when it sets a file's times. Read once, as the program never changes
+// its credentials; a forked child may change them (tests do), so it reads them again.
+struct Credentials {
+  uid_t user;           // the effective user: the owner of the files whose times it may set
+  bool mayDateAnyFile;  // CAP_FOWNER in the effective set: any file's times
+};
+
+std::optional<Credentials> knownCredentials;
+
+void forgetCredentials() noexcept {
+  knownCredentials.reset();
+}
+
+bool hasEffectiveCapability(unsigned capability) noexcept {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+  if (syscall(SYS_capget, &header, data) != 0)
+    return false;
+  return (data[capability / 32].effective >> (capability % 32) & 1u) != 0;
+}
+
+Credentials credentials() noexcept {
+  if (knownCredentials)
+    return *knownCredentials;
+  static const bool forgottenInChildren = pthread_atfork(nullptr, nullptr, forgetCredentials) == 0;
+  const Credentials read{geteuid(), hasEffectiveCapability(CAP_FOWNER)};
+  if (forgottenInChildren)
+    knownCredentials = read;
+  return read;
+}
+
+// A regular file with at least one write permission bit, whose times this process may set. Root
+// may write any file, so the bits are tested here: a file without any is "read-only" for
+// everybody. Setting a chosen last-write time takes the file's owner or CAP_FOWNER, even where
+// the file may be written: such a file could be held but never dated.
 bool isHoldable(const struct stat& status) noexcept {
-  return S_ISREG(status.st_mode) && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+  if (!S_ISREG(status.st_mode) || (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+    return false;
+  const Credentials self = credentials();
+  return status.st_uid == self.user || self.mayDateAnyFile;
 }
 
 bool isSameFile(const struct stat& a, const struct stat& b) noexcept {
@@ -117,7 +156,8 @@ bool lockExclusively(int fd) noexcept {
 
 // A write lease can only be taken while no other descriptor has the file open, so taking one
 // and giving it back at once tells whether another process has the file open. Where no lease can
-// be taken at all (another owner's file, a file system without leases) the probe is skipped.
+// be taken at all (another owner's file held without CAP_LEASE, a file system without leases)
+// the probe is skipped.
 bool isOpenElsewhere(int fd) noexcept {
   // Should another process open the file while the lease lasts, the kernel signals us, by
   // default with SIGIO, which would end the process. SIGURG is ignored unless handled.
@@ -168,14 +208,16 @@ DosStamp readLastWrite(FileHandle handle) noexcept {
   struct stat status {};
   if (held == nullptr || fstat(held->handle, &status) != 0)
     return kDosStampNotRead;
-  // Fractions of a second are dropped, and joinDosStamp drops an odd second.
+  // Fractions of a second are dropped, and joinDosStamp drops an odd second. A leap second
+  // (23:59:60, in zones that count them) reads as the second before it.
   const std::optional<CivilTime> local = localTimeAt(status.st_mtim.tv_sec);
   if (!local || local->year < 1980 || local->year > 2107)
     return kDosStampNotRead;
-  return joinDosStamp(DosDateTime{
-      static_cast<std::uint16_t>(local->year), static_cast<std::uint16_t>(local->month),
-      static_cast<std::uint16_t>(local->day), static_cast<std::uint16_t>(local->hour),
-      static_cast<std::uint16_t>(local->minute), static_cast<std::uint16_t>(local->second)});
+  return joinDosStamp(
+      DosDateTime{static_cast<std::uint16_t>(local->year), static_cast<std::uint16_t>(local->month),
+                  static_cast<std::uint16_t>(local->day), static_cast<std::uint16_t>(local->hour),
+                  static_cast<std::uint16_t>(local->minute),
+                  static_cast<std::uint16_t>(std::min(local->second, 59))});
 }
 
 std::int32_t writeLastWrite(FileHandle handle, DosStamp packed) noexcept {

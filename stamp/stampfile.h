@@ -27,15 +27,17 @@ extern FileHandle openedFile;
 // Opens an existing regular file for writing, without creating, truncating or blocking, and
 // locks it. The path is raw bytes, passed to the system unchanged. Gives -1 for a missing file, a
 // folder, a FIFO, a socket, a device, a file without any write permission bit (also for root), a
-// file the user may not write, a file already held, and (where the system can tell) a file
+// file the user may not write, a file whose times the user may not set (another user's file,
+// unless the process has CAP_FOWNER), a file already held, and (where the system can tell) a file
 // that another process has open.
 FileHandle holdFile(const std::string& path) noexcept;
 
 // Unlocks and closes a held file. Harmless for -1, 0 and any handle that is not held.
 void releaseFile(FileHandle handle) noexcept;
 
-// The last-write time in local time, an odd second dropped to the even one before it. -1 when
-// the handle is not held or the local time lies outside 1980-2107; the file stays held.
+// The last-write time in local time, an odd second dropped to the even one before it (a leap
+// second counts as the second before it, so 23:59:60 reads as 23:59:58). -1 when the handle is
+// not held or the local time lies outside 1980-2107; the file stays held.
 DosStamp readLastWrite(FileHandle handle) noexcept;
 
 // Sets the last-write time (whole seconds) from a local time and leaves the access time alone.

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Drives the real program as a person meets it: under its own Xvfb display, with openbox as the
 # window manager and real X input from xdotool.
-#   e2e.sh PROGRAM starts|close-by-esc|close-by-wm|close-by-sigterm|no-display
+#   e2e.sh PROGRAM starts|close-by-esc|close-by-wm|close-by-sigterm|no-display|options|
+#          bogus-platform
+# options checks the version against $QUILLON_VERSION.
 set -euo pipefail
 program=$1
 scenario=$2
@@ -99,6 +101,49 @@ case $scenario in
       2>"$work/stderr" || code=$?
     [ "$code" -eq 1 ] || fail "exit code $code for a display nobody serves, expected 1"
     [ "$(wc -l <"$work/stderr")" -eq 1 ] || fail "not one line on standard error"
+    # So does a Wayland display that nobody serves, and a Wayland session without its socket.
+    mkdir -m 700 "$work/runtime"
+    for wayland in "WAYLAND_DISPLAY=nobody-serves-this" "XDG_SESSION_TYPE=wayland"; do
+      code=0
+      env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$work/runtime" \
+        "$wayland" "$program" >"$work/stdout" 2>"$work/stderr" || code=$?
+      [ "$code" -eq 1 ] || fail "exit code $code with $wayland, expected 1"
+      [ "$(wc -l <"$work/stderr")" -eq 1 ] || fail "not one line on standard error with $wayland"
+      grep -q '^quillon: .*Wayland display' "$work/stderr" || fail "no word of the Wayland display"
+    done
+    ;;
+  options)
+    # Both answer without a display and before Qt starts (a platform that cannot start is never
+    # tried), on standard output alone.
+    for option in --help --version; do
+      code=0
+      env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=bogus "$program" "$option" \
+        >"$work/stdout" 2>"$work/stderr" || code=$?
+      [ "$code" -eq 0 ] || fail "exit code $code for $option, expected 0"
+      [ ! -s "$work/stderr" ] || fail "$option wrote on standard error"
+      cp "$work/stdout" "$work/$option"
+    done
+    [ "$(cat "$work/--version")" = "quillon $QUILLON_VERSION" ] ||
+      fail "--version printed \"$(cat "$work/--version")\", expected \"quillon $QUILLON_VERSION\""
+    for line in '^Usage: quillon \[FILE\]$' '^ *quillon -- FILE$' '^  --help ' '^  --version ' \
+      'man quillon'; do
+      grep -q -- "$line" "$work/--help" || fail "the usage text has no line matching $line"
+    done
+    # A text that cannot be written is a failure.
+    code=0
+    "$program" --help >/dev/full 2>"$work/stderr" || code=$?
+    [ "$code" -eq 1 ] || fail "exit code $code for --help into a full device, expected 1"
+    [ "$(wc -l <"$work/stderr")" -eq 1 ] || fail "not one line on standard error"
+    ;;
+  bogus-platform)
+    # A platform plugin that cannot start ends the program with exit code 1 and one line, not with
+    # Qt's abort (exit code 134).
+    start_x_session
+    code=0
+    QT_QPA_PLATFORM=bogus "$program" >"$work/stdout" 2>"$work/stderr" || code=$?
+    [ "$code" -eq 1 ] || fail "exit code $code for a platform that cannot start, expected 1"
+    [ "$(wc -l <"$work/stderr")" -eq 1 ] || fail "not one line on standard error"
+    grep -q '^quillon: .*"bogus"' "$work/stderr" || fail "the line does not name the platform"
     ;;
   *)
     fail "unknown scenario $scenario"

@@ -2,11 +2,14 @@
 # The main window end to end: the real program under its own Xvfb display with openbox, driven
 # by real X input from xdotool; texts are read back through the clipboard (an edit field selects
 # its text when it gains the focus by the keyboard, Ctrl+C copies it) and dates from the file.
-#   mainwindow.sh PROGRAM DRAGSOURCE SCENARIO
+# Every wait is for a condition, with a deadline: the window of a program has caught up with the
+# input sent to it (caught_up) before the script looks at what the input did.
+#   mainwindow.sh PROGRAM DRAGSOURCE PING SCENARIO
 set -euo pipefail
 program=$1
 dragsource=$2
-scenario=$3
+ping=$3
+scenario=$4
 # shellcheck source=tests/e2e/xsession.bash
 source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/xsession.bash"
 
@@ -47,7 +50,18 @@ windows_titled() {
 }
 
 has_window_titled() { [ -n "$(windows_titled "$1" "$2")" ]; }
-has_no_box() { ! has_window_titled "$1" quillon; }
+has_no_window_titled() { ! has_window_titled "$1" "$2"; }
+has_no_box() { has_no_window_titled "$1" quillon; }
+
+# No window titled "quillon" of process $1, mapped or not yet: a box that a handler has just shown
+# may still wait for the window manager to map it.
+has_no_box_at_all() {
+  local id
+  for id in $(xdotool search --all --pid "$1" --name '^quillon$' 2>/dev/null); do
+    [ "$(xdotool getwindowname "$id" 2>/dev/null)" = quillon ] && return 1
+  done
+  return 0
+}
 
 # await_window PID TITLE: sets window to the process's visible window of that title.
 await_window() {
@@ -64,8 +78,8 @@ activate() {
   for ((try = 0; try < 10; try++)); do
     xdotool windowactivate "$1" >/dev/null 2>&1 || xdotool windowfocus "$1" >/dev/null 2>&1 || true
     if await 10 is_active "$1"; then
-      # The window manager has made it active; give the program time to take the focus in.
-      sleep 0.3
+      # The window manager has made it active; the program takes the focus in.
+      caught_up "$1" || fail "window $1 does not answer"
       return 0
     fi
   done
@@ -79,10 +93,14 @@ await_main_window() {
   activate "$main"
 }
 
-# Fails when process $1 shows a window titled "quillon" (the error box) within a second.
+# Fails when process $1, once its main window has caught up with the input sent so far, shows a
+# window titled "quillon" (the error box).
 expect_no_box() {
-  sleep 1
-  has_no_box "$1" || fail "an error box appeared"
+  local window
+  window=$(windows_titled "$1" Quillon | head -n1)
+  [ -n "$window" ] || fail "process $1 has no main window"
+  caught_up "$window" || fail "the main window of process $1 does not answer"
+  has_no_box_at_all "$1" || fail "an error box appeared"
 }
 
 # Presses Ctrl+C and sets copied to what the clipboard then holds. A sentinel is put into the
@@ -93,7 +111,7 @@ clipboard_copy() {
   await 20 sh -c '[ "$(xclip -selection clipboard -o 2>/dev/null)" = "nothing copied" ]' || true
   xdotool key ctrl+c
   local i
-  for ((i = 0; i < 30; i++)); do
+  for ((i = 0; i < 100; i++)); do
     copied=$(xclip -selection clipboard -o 2>/dev/null; printf x)
     copied=${copied%x}
     [ "$copied" != "nothing copied" ] && return 0
@@ -139,6 +157,34 @@ make_file() {
   printf '%s' "$path"
 }
 
+# frame_of WINDOW: sets fx fy fw fh to the window's frame on the screen, title bar and borders
+# included: its client area as xwininfo gives it, widened by the extents that the window manager
+# reports in _NET_FRAME_EXTENTS (left, right, top, bottom). Fails while the window is unframed.
+frame_of() {
+  local extents el er et eb cx cy cw ch
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/^_NET_FRAME_EXTENTS(CARDINAL) = //p')
+  [ -n "$extents" ] || return 1
+  IFS=', ' read -r el er et eb <<<"$extents"
+  eval "$(xwininfo -id "$1" | awk -F: '/Absolute upper-left X/ {print "cx=" $2 + 0}
+    /Absolute upper-left Y/ {print "cy=" $2 + 0} /Width/ {print "cw=" $2 + 0}
+    /Height/ {print "ch=" $2 + 0}')"
+  fx=$((cx - el)) fy=$((cy - et)) fw=$((cw + el + er)) fh=$((ch + et + eb))
+}
+
+# near A B: A and B lie at most 2 pixels apart.
+near() { [ "$1" -ge $(($2 - 2)) ] && [ "$1" -le $(($2 + 2)) ]; }
+
+# is_centred WINDOW: its frame is centred on the 1024 x 768 screen of the session.
+is_centred() {
+  frame_of "$1" && near "$fx" $(((1024 - fw) / 2)) && near "$fy" $(((768 - fh) / 2))
+}
+
+# is_moved_from WINDOW X Y: its frame's top-left corner has left X, Y.
+is_moved_from() { frame_of "$1" && ! { near "$fx" "$2" && near "$fy" "$3"; }; }
+
+# frame_at WINDOW X Y: its frame's top-left corner is at X, Y.
+frame_at() { frame_of "$1" && near "$fx" "$2" && near "$fy" "$3"; }
+
 # drag_files TARGET_WINDOW FILE...: a second process drags the files onto the window with real
 # pointer motion over XDND.
 drag_files() {
@@ -156,17 +202,20 @@ drag_files() {
   local to_x=$((X + WIDTH / 2)) to_y=$((Y + 40))
   eval "$(xdotool getwindowgeometry --shell "$source")"
   local from_x=$((X + WIDTH / 2)) from_y=$((Y + HEIGHT / 2))
+  # Each step once the source (and, over it, the target) has handled the one before: the drag
+  # starts from the press, and XDND answers each position.
   xdotool mousemove "$from_x" "$from_y"
-  sleep 0.3
+  caught_up "$source" || fail "the drag source does not answer"
   xdotool mousedown 1
-  sleep 0.3
+  caught_up "$source" || fail "the drag source does not answer"
   local step
   for ((step = 1; step <= 20; step++)); do
     xdotool mousemove "$((from_x + (to_x - from_x) * step / 20))" \
       "$((from_y + (to_y - from_y) * step / 20))"
-    sleep 0.05
+    caught_up "$source" || fail "the drag source does not answer"
   done
-  sleep 0.3
+  caught_up "$target" || fail "the window does not answer"
+  caught_up "$source" || fail "the drag source does not answer"
   xdotool mouseup 1
   await 50 grep -q '^drag' "$work/dragsource.stdout" || fail "the drag did not end"
   grep -q '^drag 0$' "$work/dragsource.stdout" && fail "the window refused the drop"
@@ -195,14 +244,15 @@ expect_fields() {
   tab_to 1
 }
 
-# type_stamp DATE TIME with the focus on Edit3 (its text selected), then Alt+G.
+# type_stamp DATE TIME with the focus on Edit3 (its text selected), then Alt+G; returns once the
+# main window has handled it (the write done, or the beep given).
 type_stamp() {
   xdotool type --delay 20 "$1"
   xdotool key Tab
   xdotool type --delay 20 "$2"
   xdotool key shift+Tab
   xdotool key alt+g
-  sleep 0.5
+  caught_up "$main" || fail "the main window does not answer"
 }
 
 start_x_session
@@ -254,10 +304,13 @@ case $scenario in
     for pair in "gestern|14:30:58" "17.12.2024|25:61:00" "31.12.1979|23:59:58" "01.01.2100|00:00:00"; do
       type_stamp "${pair%|*}" "${pair#*|}"
       [ "$(mtime_of "$file")" = "2024-12-17 14:30:58" ] || fail "\"$pair\" changed the file's time"
+      has_no_box_at_all "$app" || fail "\"$pair\" brought up the error box"
       [ "$(xdotool search --all --onlyvisible --pid "$app" 2>/dev/null | wc -l)" -eq 1 ] ||
         fail "\"$pair\" brought up a window"
       expect_copied "${pair%|*}" "Edit3 after \"$pair\""
     done
+    # X11 has a bell of its own: the beeps rang it, not the desktop's bell sound.
+    grep -q libcanberra "/proc/$app/maps" && fail "a beep on X11 loaded libcanberra"
     xdotool key Escape
     expect_exit "$app"
     ;;
@@ -354,8 +407,7 @@ case $scenario in
       close-box)
         # The close box sits at the right end of openbox's title bar, above the client area.
         eval "$(xwininfo -id "$main" | awk -F: '/Absolute upper-left X/ {print "cx=" $2 + 0} /Absolute upper-left Y/ {print "cy=" $2 + 0} /Width/ {print "cw=" $2 + 0}')"
-        xdotool mousemove $((cx + cw - 8)) $((cy - 10))
-        sleep 0.3
+        xdotool mousemove --sync $((cx + cw - 8)) $((cy - 10))
         xdotool click 1
         ;;
     esac
@@ -367,6 +419,94 @@ case $scenario in
     expect_copied "17.12.2024 " "Edit3 of the next copy"
     xdotool key alt+e
     expect_exit "$again"
+    ;;
+  qt-option-names)
+    # Qt never sees the arguments: a file named like one of Qt's options is loaded, and the
+    # argument after it is not taken away.
+    export TZ=Europe/Berlin LC_ALL=de_DE.UTF-8
+    cd "$work"
+    for name in -reverse -style -platform -geometry; do
+      make_file "$name" '2024-12-17 14:30:58' >/dev/null
+    done
+    for arguments in "-reverse" "-style f.txt" "-platform f.txt" "-geometry 10x10+0+0"; do
+      read -ra words <<<"$arguments"
+      start_copy app "${words[@]}"
+      await_main_window "$app"
+      expect_no_box "$app"
+      expect_copied "17.12.2024 " "Edit3 of \"quillon $arguments\""
+      xdotool key Escape
+      expect_exit "$app"
+    done
+    ;;
+  double-dash)
+    # "--" alone names no file; after "--" even "--help" is a file.
+    export TZ=Europe/Berlin LC_ALL=de_DE.UTF-8
+    cd "$work"
+    make_file "--help" '2024-12-17 14:30:58' >/dev/null
+    start_copy app --
+    await_main_window "$app"
+    expect_no_box "$app"
+    expect_copied "******" "Edit3 of \"quillon --\""
+    xdotool key Escape
+    expect_exit "$app"
+    start_copy app -- --help
+    await_main_window "$app"
+    expect_no_box "$app"
+    expect_copied "17.12.2024 " "Edit3 of \"quillon -- --help\""
+    [ ! -s "$work/app.stdout" ] || fail "\"quillon -- --help\" printed: $(cat "$work/app.stdout")"
+    xdotool key Escape
+    expect_exit "$app"
+    ;;
+  info-box)
+    # The Info box under a real window manager: centred on the screen, frame included, at its
+    # first showing; a fixed-size dialog, transient for the main window, asking for neither
+    # minimise nor maximise; later showings keep where the user left it.
+    start_copy app
+    await_main_window "$app"
+    # The main window's place is the window manager's choice; the box's is its own.
+    ! xprop -id "$main" WM_NORMAL_HINTS | grep -q 'specified location' ||
+      fail "the main window asks for a place: $(xprop -id "$main" WM_NORMAL_HINTS)"
+    xdotool key alt+i
+    await_window "$app" Info
+    box=$window
+    # The box is framed, and then placed once the frame is known: wait for that place.
+    await 50 is_centred "$box" ||
+      fail "the box's frame is at $fx,$fy, size ${fw}x$fh; centred is $(((1024 - fw) / 2)),$(((768 - fh) / 2))"
+    xprop -id "$box" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG ||
+      fail "the box is no dialog: $(xprop -id "$box" _NET_WM_WINDOW_TYPE)"
+    transient=$(xprop -id "$box" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
+    [ -n "$transient" ] && [ $((transient)) -eq $((main)) ] ||
+      fail "the box is transient for \"$transient\", not for the main window $main"
+    hints=$(xprop -id "$box" WM_NORMAL_HINTS)
+    min=$(sed -n 's/.*program specified minimum size: //p' <<<"$hints")
+    max=$(sed -n 's/.*program specified maximum size: //p' <<<"$hints")
+    [ -n "$min" ] && [ "$min" = "$max" ] || fail "the box can be resized: $hints"
+    # Motif hints: flags, functions, decorations. Neither "all" (bit 0) nor minimise (functions
+    # 0x08, decorations 0x20) nor maximise (functions 0x10, decorations 0x40).
+    read -r _ functions decorations _ < <(xprop -id "$box" _MOTIF_WM_HINTS |
+      sed -n 's/^_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = //p' | tr -d ',')
+    [ -n "$decorations" ] || fail "the box has no Motif hints"
+    (((functions & 0x19) == 0 && (decorations & 0x61) == 0)) ||
+      fail "the box's hints ask for minimise or maximise: functions $functions, decorations $decorations"
+    # Moved by the user, closed, shown again: where it was left.
+    xdotool windowmove "$box" 100 120
+    await 50 is_moved_from "$box" "$fx" "$fy" || fail "the box did not move"
+    moved_x=$fx moved_y=$fy
+    echo "centred, then moved to $moved_x,$moved_y"
+    activate "$box"
+    xdotool key Return
+    await 50 has_no_window_titled "$app" Info || fail "Enter did not close the box"
+    activate "$main"
+    xdotool key alt+i
+    await_window "$app" Info
+    box=$window
+    await 50 frame_at "$box" "$moved_x" "$moved_y" ||
+      fail "shown again at $fx,$fy, left at $moved_x,$moved_y"
+    activate "$box"
+    xdotool key Return
+    activate "$main"
+    xdotool key Escape
+    expect_exit "$app"
     ;;
   *)
     fail "unknown scenario"

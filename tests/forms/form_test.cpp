@@ -10,6 +10,7 @@
 #include <QWindow>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "forms/application.h"
 #include "forms/controls.h"
@@ -188,6 +189,40 @@ TEST_F(FormTest, AModalShowingBlocksTheOtherWindowsAndTerminateEndsItWithCancel)
   EXPECT_FALSE(modal.isVisible());
 }
 
+// Regression: terminate outside the main loop used to leave Qt's quit request standing, so that
+// every later modal showing returned at once.
+TEST_F(FormTest, TerminateOutsideTheLoopLeavesLaterModalShowingsWorking) {
+  TTestForm& main = makeTestForm();
+  TModalForm& modal = makeModalForm();
+  showActive(main);
+  main.close();
+  ASSERT_TRUE(application().terminated());
+  later([&] { QTest::mouseClick(modal.okButton(), Qt::LeftButton); });
+  EXPECT_EQ(modal.showModal(), mrOk);
+  reportFailure(QStringLiteral("Noch da"));
+  EXPECT_EQ(boxes.size(), 1u) << "the error box waits for its OK as well";
+}
+
+TEST_F(FormTest, TerminateOutsideTheLoopEndsTheModalShowingAndTheErrorBoxInIt) {
+  makeTestForm();
+  TModalForm& modal = makeModalForm();
+  bool boxEnded = false;
+  later([&] {
+    // The box of a failure inside the showing, answered by terminate rather than by OK.
+    whileBoxShown = [&](QMessageBox& box) {
+      application().terminate();
+      boxEnded = !box.isVisible();
+    };
+    reportFailure(QStringLiteral("Abbruch"));
+  });
+  EXPECT_EQ(modal.showModal(), mrCancel);
+  EXPECT_TRUE(boxEnded);
+  EXPECT_FALSE(modal.isVisible());
+  whileBoxShown = nullptr;
+  later([&] { QTest::mouseClick(modal.okButton(), Qt::LeftButton); });
+  EXPECT_EQ(modal.showModal(), mrOk) << "the next showing runs until its OK";
+}
+
 TEST_F(FormTest, TheFirstShowingIsCentredOnTheScreenAndLaterOnesKeepThePosition) {
   TModalForm& modal = makeModalForm();
   QRect firstFrame;
@@ -209,6 +244,34 @@ TEST_F(FormTest, TheFirstShowingIsCentredOnTheScreenAndLaterOnesKeepThePosition)
   EXPECT_EQ(secondPosition, QPoint(10, 20));
   EXPECT_EQ(modal.position(), TForm::poDesigned);
 }
+
+struct PositionRow {
+  const char* name;
+  TForm::Position position;
+  bool positionOfItsOwn;  // else the window manager chooses
+};
+
+class FirstPosition : public FormTest, public ::testing::WithParamInterface<PositionRow> {};
+
+TEST_P(FirstPosition, AFormMovedBeforeItsFirstShowingKeepsThatPlaceOrLeavesItToTheWindowManager) {
+  TTestForm& form = makeTestForm();
+  form.setPosition(GetParam().position);
+  form.move(10, 20);
+  showActive(form);
+  // Qt hands the window manager a position of the window's own only for a moved window.
+  EXPECT_EQ(form.testAttribute(Qt::WA_Moved), GetParam().positionOfItsOwn);
+  if (GetParam().positionOfItsOwn) {
+    EXPECT_EQ(form.pos(), QPoint(10, 20));
+  }
+  EXPECT_EQ(form.size(), QSize(396, 182)) << "the stored size";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, FirstPosition,
+    ::testing::Values(PositionRow{"DesignedKeepsWhereItWasMoved", TForm::poDesigned, true},
+                      PositionRow{"DefaultPosOnlyLeavesItToTheWindowManager",
+                                  TForm::poDefaultPosOnly, false}),
+    [](const ::testing::TestParamInfo<PositionRow>& row) { return std::string(row.param.name); });
 
 TEST_F(FormTest, ShowCommandThreeShowsTheMainFormMaximised) {
   TTestForm& form = makeTestForm();
@@ -416,17 +479,39 @@ TEST_F(FormTest, ALocaleChangeReachesTheSettingsChangeHandler) {
 }
 
 TEST_F(FormTest, ServicesGoThroughTheirHooks) {
-  int beeps = 0;
+  std::vector<Bell> rung;
   QString opened;
-  const auto previousBeep = setBeepHook([&] { ++beeps; });
+  const auto previousBeep = setBeepHook([&](Bell bell) { rung.push_back(bell); });
   const auto previousOpen = setOpenAddressHook([&](const QString& address) { opened = address; });
   beep();
   openAddress(QStringLiteral("https://example.org/quillon"));
   setBeepHook(previousBeep);
   setOpenAddressHook(previousOpen);
-  EXPECT_EQ(beeps, 1);
+  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("offscreen"));
+  EXPECT_EQ(rung, std::vector<Bell>{Bell::ThemeSound}) << "the offscreen platform has no bell";
   EXPECT_EQ(opened, QStringLiteral("https://example.org/quillon"));
 }
+
+struct BellRow {
+  const char* name;
+  const char* platform;
+  Bell bell;
+};
+
+class BellOfPlatform : public ::testing::TestWithParam<BellRow> {};
+
+TEST_P(BellOfPlatform, OnlyXRingsItsOwnBell) {
+  EXPECT_EQ(bellOf(QString::fromLatin1(GetParam().platform)), GetParam().bell);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Platforms, BellOfPlatform,
+    ::testing::Values(BellRow{"X11", "xcb", Bell::Display},
+                      BellRow{"Wayland", "wayland", Bell::ThemeSound},
+                      BellRow{"Wayland_with_EGL", "wayland-egl", Bell::ThemeSound},
+                      BellRow{"Offscreen", "offscreen", Bell::ThemeSound},
+                      BellRow{"Framebuffer", "linuxfb", Bell::ThemeSound}),
+    [](const ::testing::TestParamInfo<BellRow>& row) { return std::string(row.param.name); });
 
 // Offers the form a drop of the uri-list; true when the form took it.
 bool dropOnto(TForm& form, const QByteArray& uriList) {

@@ -10,4 +10,9 @@ deb=$(find "$out" -maxdepth 1 -name 'quillon_*.deb' | head -n 1)
 [ -n "$deb" ] || { echo "cpack made no package"; exit 1; }
 echo "built $(basename "$deb")"
 dpkg-deb --field "$deb" Package Version Architecture Depends
+# Loaded at run time, so dpkg-shlibdeps cannot find them: the Wayland platform and the bell sound.
+depends=$(dpkg-deb --field "$deb" Depends)
+for needed in qt6-qpa-plugins qt6-wayland libcanberra0; do
+  [[ ", $depends," == *", $needed"[\ ,]* ]] || { echo "Depends lacks $needed: $depends"; exit 1; }
+done
 lintian --fail-on error --no-tag-display-limit "$deb"

@@ -147,6 +147,13 @@ TEST(Decoders, RoundToTheNearestMillisecondWithHalvesToEven) {
   const double ms = 1.0 / 86'400'000.0;
   EXPECT_EQ(clockOfStamp(45'000 + 0.4 * ms).millisecond, 0);
   EXPECT_EQ(clockOfStamp(45'000 + 0.6 * ms).millisecond, 1);
+  // Exact halves: 3/2048 of a day is 126562.5 ms and 1/2048 is 42187.5 ms, both exact in a double
+  // (and so on a later day too). The first goes down to its even neighbour, the second up.
+  for (const double day : {0.0, 45'000.0, -2.0}) {
+    const auto at = [day](double fraction) { return day < 0 ? day - fraction : day + fraction; };
+    EXPECT_EQ(clockOfStamp(at(3.0 / 2048)), (StampClock{0, 2, 6, 562})) << "day " << day;
+    EXPECT_EQ(clockOfStamp(at(1.0 / 2048)), (StampClock{0, 0, 42, 188})) << "day " << day;
+  }
   // The last half millisecond of a day rounds into the next day.
   const Stamp lastDay = stampFromDate(2099, 12, 31);
   const Stamp almostMidnight = lastDay + 86'399'999.6 / 86'400'000.0;

@@ -88,6 +88,25 @@ const ReadRow kReadRows[] = {
      [](LocaleFormats&) {}},
 };
 
+// The built-in defaults, each written out here, so that a changed default shows instead of being
+// compared with itself.
+LocaleFormats builtInDefaults() {
+  LocaleFormats f;
+  f.dateSep = "/";
+  f.timeSep = ":";
+  f.dateShortPattern = "m/d/yy";
+  f.timeLongPattern = "h:mm:ss AMPM";  // the three clock items at 0: h, a 12-hour clock, behind
+  f.amMark = "am";
+  f.pmMark = "pm";
+  f.monthAbbrevs = {"Jan", "Feb", "Mär", "Apr", "Mai", "Jun",
+                    "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
+  f.monthNames = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
+                  "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
+  f.dayAbbrevs = {"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"};
+  f.dayNames = {"Sonntag", "Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag"};
+  return f;
+}
+
 void expectSameFormats(const LocaleFormats& actual, const LocaleFormats& expected) {
   EXPECT_EQ(actual.dateSep, expected.dateSep);
   EXPECT_EQ(actual.timeSep, expected.timeSep);
@@ -112,7 +131,7 @@ TEST_P(ReadLocaleFormatsTest, TakesItemsOrDefaults) {
   localeFormats.monthNames.fill("?");
   localeFormats.dayAbbrevs.fill("?");
   readLocaleFormats(itemsOf(GetParam().items));
-  LocaleFormats expected;
+  LocaleFormats expected = builtInDefaults();
   GetParam().expect(expected);
   expectSameFormats(localeFormats, expected);
 }
@@ -120,6 +139,7 @@ TEST_P(ReadLocaleFormatsTest, TakesItemsOrDefaults) {
 INSTANTIATE_TEST_SUITE_P(Items, ReadLocaleFormatsTest, ::testing::ValuesIn(kReadRows),
                          testing::RowName());
 
+// What the record holds before the locale is read.
 TEST(ReadLocaleFormats, BuiltInDefaultsAreTheDefaultRecord) {
   LocaleFormats f;
   EXPECT_EQ(f.dateShortPattern, "m/d/yy");
@@ -128,6 +148,7 @@ TEST(ReadLocaleFormats, BuiltInDefaultsAreTheDefaultRecord) {
   EXPECT_EQ(f.monthNames[8], "September");
   EXPECT_EQ(f.dayAbbrevs[0], "So");
   EXPECT_EQ(f.dayNames[6], "Samstag");
+  expectSameFormats(f, builtInDefaults());
 }
 
 TEST(RereadLocaleFormats, FollowsNewSettingsButKeepsNames) {
@@ -140,7 +161,7 @@ TEST(RereadLocaleFormats, FollowsNewSettingsButKeepsNames) {
     i.shortDatePattern = "yyyy/mm/dd", i.dateSeparator = "-", i.timeSeparator = ".";
     i.pmMark = "PM", i.clockKind = 1, i.monthNames[0] = "January", i.dayAbbrevs[6] = "Sun";
   }));
-  LocaleFormats expected;
+  LocaleFormats expected = builtInDefaults();
   expected.dateShortPattern = "yyyy/mm/dd", expected.dateSep = "-", expected.timeSep = ".";
   expected.pmMark = "PM", expected.timeLongPattern = "h:mm:ss";
   expected.monthNames[0] = "janvier", expected.dayAbbrevs[0] = "dim.";

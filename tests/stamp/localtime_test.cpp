@@ -17,6 +17,7 @@ namespace quillon {
 namespace {
 
 using testing_support::ZoneGuard;
+using testing_support::zoneInstalled;
 
 struct LocalRow {
   const char* name;
@@ -30,6 +31,8 @@ class LocalToInstant : public testing::TestWithParam<LocalRow> {};
 
 TEST_P(LocalToInstant, FollowsTheZoneRulesOfThatDay) {
   const LocalRow& row = GetParam();
+  if (!zoneInstalled(row.zone))
+    GTEST_SKIP() << "the zone " << row.zone << " is not installed (tzdata, /usr/share/zoneinfo)";
   const ZoneGuard zone(row.zone);
   EXPECT_EQ(instantOfLocalTime(row.local, row.current), row.expected);
 }
@@ -91,6 +94,28 @@ INSTANTIATE_TEST_SUITE_P(
                              {2024, 3, 10, 2, 30, 0},
                              std::nullopt,
                              1'710'055'800},
+                    // Zones that count leap seconds: 1'483'228'826 is the leap second at the end
+                    // of 2016 (23:59:60 UTC), which shows no time that can be asked for.
+                    LocalRow{"leap_seconds_the_second_after_the_leap_second",
+                             "right/Europe/Berlin",
+                             {2017, 1, 1, 1, 0, 0},
+                             1'483'228'827,
+                             1'483'228'827},
+                    LocalRow{"leap_seconds_the_second_after_without_a_current_time",
+                             "right/Europe/Berlin",
+                             {2017, 1, 1, 1, 0, 0},
+                             std::nullopt,
+                             1'483'228'827},
+                    LocalRow{"leap_seconds_the_second_before_the_leap_second",
+                             "right/Europe/Berlin",
+                             {2017, 1, 1, 0, 59, 59},
+                             1'483'228'826,
+                             1'483'228'825},
+                    LocalRow{"leap_seconds_utc_new_year",
+                             "right/UTC",
+                             {2017, 1, 1, 0, 0, 0},
+                             1'483'228'827,
+                             1'483'228'827},
                     LocalRow{"utc_is_the_time_itself",
                              "UTC",
                              {2107, 12, 31, 23, 59, 58},

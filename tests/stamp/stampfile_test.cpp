@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::ZoneGuard;
+using testing_support::zoneInstalled;
 
 // 2024-12-17 14:30:58, Europe/Berlin winter time: 13:30:58 UTC.
 constexpr DosStamp kWinterStamp = 0x599173DD;
@@ -303,20 +306,51 @@ INSTANTIATE_TEST_SUITE_P(Opens, HoldWhileOpenElsewhere,
                                          OpenRow{"for_reading", O_RDONLY}),
                          [](const auto& row) { return std::string(row.param.name); });
 
-// Runs `check` in a child process as the unprivileged user 65534 and gives its exit code.
-int asUnprivilegedUser(const std::function<int()>& check) {
+// The unprivileged user and group that every Debian system has.
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNogroup = 65534;
+
+// Runs `check` in a child process once `become` has changed who the child is, and gives the
+// child's exit code: 100 when `become` failed.
+int inChild(const std::function<bool()>& become, const std::function<int()>& check) {
   const pid_t pid = fork();
-  if (pid == 0) {
-    if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
-      _exit(100);
-    _exit(check());
-  }
+  if (pid == 0)
+    _exit(become() ? check() : 100);
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 101;
 }
 
-TEST(HoldFile, FileTheUserMayNotWriteIsRefusedAndTheLockHoldsWithoutTheProbe) {
+bool becomeNobody() {
+  const gid_t groups[] = {kNogroup};
+  return setgroups(1, groups) == 0 && setresgid(kNogroup, kNogroup, kNogroup) == 0 &&
+         setresuid(kNobody, kNobody, kNobody) == 0;
+}
+
+// Takes the capability out of the effective and the permitted set, so it cannot come back.
+bool dropCapability(unsigned capability) {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+  if (syscall(SYS_capget, &header, data) != 0)
+    return false;
+  const std::uint32_t bit = 1u << (capability % 32);
+  data[capability / 32].effective &= ~bit;
+  data[capability / 32].permitted &= ~bit;
+  return syscall(SYS_capset, &header, data) == 0;
+}
+
+bool hasCapability(unsigned capability) {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+  return syscall(SYS_capget, &header, data) == 0 &&
+         (data[capability / 32].effective >> (capability % 32) & 1u) != 0;
+}
+
+constexpr char kNeedsRoot[] =
+    "needs root: only root can make another user's files here and change who a child process "
+    "is; run the tests as root to check this";
+
+TEST(HoldFile, FileTheUserMayNotWriteIsRefused) {
   const TempDir dir;
   if (geteuid() != 0) {
     // A write bit for others only: the owner may not write it.
@@ -324,28 +358,90 @@ TEST(HoldFile, FileTheUserMayNotWriteIsRefusedAndTheLockHoldsWithoutTheProbe) {
     EXPECT_EQ(held.handle(), -1);
     return;
   }
-  // Root may write anything, so the check runs as another user on root's files.
+  // Root may write anything, so the check runs as another user on root's file.
   chmod(dir.path().c_str(), 0755);
   const std::string rootOnly = writeFile(dir / "root_only", "x", 0644);
-  const std::string everyone = writeFile(dir / "everyone", "x", 0666);
-  const int result = asUnprivilegedUser([&] {
-    if (holdFile(rootOnly) != -1)
-      return 1;
-    // Another owner's file: no lease can be taken, so the probe is skipped and the hold works.
-    const FileHandle handle = holdFile(everyone);
+  EXPECT_EQ(inChild(becomeNobody, [&] { return holdFile(rootOnly) == -1 ? 0 : 1; }), 0)
+      << "1: root's file held by another user";
+}
+
+// Only a file's owner, or a process with CAP_FOWNER, may set its last-write time to a chosen
+// value. A file that could be held but never dated used to load as usual, and every write failed.
+struct OwnerRow {
+  const char* name;
+  bool (*become)();
+  uid_t owner;
+  gid_t group;
+  mode_t mode;
+  bool held;
+};
+
+class HoldAsAnotherUser : public testing::TestWithParam<OwnerRow> {};
+
+TEST_P(HoldAsAnotherUser, HoldsOnlyAFileWhoseTimesItMaySet) {
+  const OwnerRow& row = GetParam();
+  if (geteuid() != 0)
+    GTEST_SKIP() << kNeedsRoot;
+  if (!hasCapability(CAP_FOWNER) || !hasCapability(CAP_CHOWN))
+    GTEST_SKIP() << "root without CAP_FOWNER or CAP_CHOWN cannot make the files of this test";
+  const ZoneGuard zone("Europe/Berlin");
+  const TempDir dir;
+  chmod(dir.path().c_str(), 0755);
+  const std::string path = writeFile(dir / "file", "x", row.mode);
+  ASSERT_EQ(chown(path.c_str(), row.owner, row.group), 0) << std::strerror(errno);
+  ASSERT_EQ(chmod(path.c_str(), row.mode), 0);
+  setTimes(path, 0, UTIME_OMIT, 1'650'000'000, 0);
+  // A hold in this process first, so that the child starts with whatever this process knows.
+  ASSERT_GT(Held(writeFile(dir / "before", "x")).handle(), 0);
+
+  const int result = inChild(row.become, [&] {
+    const FileHandle handle = holdFile(path);
+    if (!row.held)
+      return handle == -1 ? 0 : 1;
     if (handle <= 0)
       return 2;
-    // Without the probe the lock alone keeps out a second hold.
-    if (holdFile(everyone) != -1)
-      return 4;
-    // The user may write it but is not its owner, so its times cannot be set explicitly.
-    if (writeLastWrite(handle, kWinterStamp) == 0)
-      return 3;
+    const std::int32_t written = writeLastWrite(handle, kWinterStamp);
     releaseFile(handle);
-    return 0;
+    return written == 0 ? 0 : 3;
   });
-  EXPECT_EQ(result, 0)
-      << "1: root's file held, 2: writable file refused, 3: date set, 4: held twice";
+  EXPECT_EQ(result, 0) << "1: held, 2: refused, 3: held but not dated, 100: child not set up";
+  EXPECT_EQ(statOf(path).st_mtim.tv_sec, row.held ? kWinterInstant : 1'650'000'000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Owners, HoldAsAnotherUser,
+    testing::Values(
+        OwnerRow{"writable_by_all_not_the_users_own", becomeNobody, 0, 0, 0666, false},
+        OwnerRow{"writable_by_the_users_group_not_its_own", becomeNobody, 0, kNogroup, 0664, false},
+        OwnerRow{"the_users_own", becomeNobody, kNobody, kNogroup, 0644, true},
+        OwnerRow{"another_users_as_root_without_cap_fowner",
+                 [] { return dropCapability(CAP_FOWNER); }, kNobody, kNogroup, 0666, false},
+        OwnerRow{"roots_own_as_root_without_cap_fowner", [] { return dropCapability(CAP_FOWNER); },
+                 0, 0, 0644, true},
+        OwnerRow{"another_users_as_root_with_cap_fowner", [] { return true; }, kNobody, kNogroup,
+                 0644, true}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Without CAP_LEASE no lease can be taken on another user's file, so the probe for other
+// processes is skipped: the lock alone then keeps out a second hold.
+TEST(HoldFile, TheLockHoldsWithoutTheLeaseProbe) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << kNeedsRoot;
+  const TempDir dir;
+  const std::string path = writeFile(dir / "file", "x", 0644);
+  ASSERT_EQ(chown(path.c_str(), kNobody, kNogroup), 0) << std::strerror(errno);
+  const int result = inChild([] { return dropCapability(CAP_LEASE); },
+                             [&] {
+                               const FileHandle handle = holdFile(path);
+                               if (handle <= 0)
+                                 return 1;
+                               if (fcntl(handle, F_SETLEASE, F_WRLCK) == 0)
+                                 return 2;
+                               const int second = holdFile(path) == -1 ? 0 : 3;
+                               releaseFile(handle);
+                               return second;
+                             });
+  EXPECT_EQ(result, 0) << "1: refused, 2: a lease could be taken after all, 3: held twice";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -571,6 +667,62 @@ TEST_F(StampFileTest, ASkippedTimeIsWrittenWithTheOffsetBeforeTheSkip) {
   EXPECT_EQ(statOf(path).st_mtim.tv_sec, 1'711'848'600) << "01:30 UTC";
   EXPECT_EQ(readLastWrite(held.handle()), packDosStamp(day + stampFromClock(3, 30, 0, 0)));
 }
+
+// In a zone that counts leap seconds, the seconds around the one inserted at the end of 2016. A
+// file in the leap second (23:59:60) reads as the second before it, and a write of what was read
+// never moves a file into the leap second: from the second after it, it used to land there, and
+// the next load failed with the date error.
+struct LeapRow {
+  const char* name;
+  const char* zone;
+  Stamp secondBefore;  // the local time of the second before the leap second
+};
+
+class LeapSecond : public testing::TestWithParam<LeapRow> {};
+
+TEST_P(LeapSecond, ReadsAsTheSecondBeforeAndAWriteBackLandsWhereItWasRead) {
+  const LeapRow& row = GetParam();
+  if (!zoneInstalled(row.zone))
+    GTEST_SKIP() << "the zones that count leap seconds are not installed (tzdata's right/ "
+                    "zones, /usr/share/zoneinfo/right)";
+  const ZoneGuard zone(row.zone);
+  const TempDir dir;
+  const std::string path = writeFile(dir / "file", "x");
+  const Held held(path);
+  ASSERT_GT(held.handle(), 0);
+  constexpr std::int64_t kLeapSecond = 1'483'228'826;  // counted with the leap seconds before it
+  const Stamp twoSeconds = stampFromClock(0, 0, 2, 0);
+
+  setTimes(path, 0, UTIME_OMIT, kLeapSecond, 0);
+  EXPECT_EQ(readLastWrite(held.handle()), packDosStamp(row.secondBefore))
+      << "the leap second reads as :59, which drops to :58";
+
+  for (std::int64_t at = kLeapSecond - 4; at <= kLeapSecond + 4; ++at) {
+    setTimes(path, 0, UTIME_OMIT, at, 0);
+    const DosStamp read = readLastWrite(held.handle());
+    ASSERT_NE(read, -1) << at;
+    ASSERT_EQ(writeLastWrite(held.handle(), read), 0) << at;
+    const std::int64_t landed = statOf(path).st_mtim.tv_sec;
+    EXPECT_NE(landed, kLeapSecond) << "from " << at;
+    EXPECT_EQ(readLastWrite(held.handle()), read) << "from " << at << ", landed at " << landed;
+    EXPECT_TRUE(landed <= at && landed > at - 3) << "from " << at << ", landed at " << landed;
+  }
+
+  // The first second after the leap second, the midnight of the new year in UTC, stays put.
+  setTimes(path, 0, UTIME_OMIT, kLeapSecond + 1, 0);
+  const DosStamp after = readLastWrite(held.handle());
+  EXPECT_EQ(after, packDosStamp(row.secondBefore + twoSeconds));
+  ASSERT_EQ(writeLastWrite(held.handle(), after), 0);
+  EXPECT_EQ(statOf(path).st_mtim.tv_sec, kLeapSecond + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zones, LeapSecond,
+    testing::Values(LeapRow{"utc", "right/UTC",
+                            stampFromDate(2016, 12, 31) + stampFromClock(23, 59, 59, 0)},
+                    LeapRow{"berlin", "right/Europe/Berlin",
+                            stampFromDate(2017, 1, 1) + stampFromClock(0, 59, 59, 0)}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace quillon

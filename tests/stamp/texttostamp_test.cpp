@@ -149,6 +149,41 @@ TEST_P(TextToStampTest, ReadsOrRejects) {
 INSTANTIATE_TEST_SUITE_P(Rules, TextToStampTest, ::testing::ValuesIn(kParseRows),
                          testing::RowName());
 
+// The order of the date's numbers comes from the first d, m or y of the short date pattern, in
+// either case. Each row reads differently, or not at all, if a capital is passed over.
+struct OrderRow {
+  const char* name;
+  const char* pattern;
+  const char* text;
+  Stamp expected;
+};
+
+const OrderRow kOrderRows[] = {
+    {"CapitalsDayFirst", "DD/MM/YYYY", "3.4.2024", at(2024, 4, 3)},
+    {"CapitalDayBeforeSmallMonth", "D/m/yyyy", "17.12.2024", at(2024, 12, 17)},
+    {"CapitalMonthBeforeSmallDay", "M/d/yyyy", "12.17.2024", at(2024, 12, 17)},
+    {"CapitalYearBeforeSmallMonth", "Y/m/d", "2024.12.17", at(2024, 12, 17)},
+    {"CapitalsYearFirst", "YYYY/MM/DD", "2024.12.17", at(2024, 12, 17)},
+    {"CapitalsTwoNumbersDayFirst", "DD/MM", "17.12", at(2024, 12, 17)},
+};
+
+class DateOrderTest : public ::testing::TestWithParam<OrderRow> {
+ protected:
+  testing::FormatsFixture fixture_;
+};
+
+TEST_P(DateOrderTest, TakesTheFirstOrderLetterInEitherCase) {
+  const OrderRow& row = GetParam();
+  localeFormats = testing::formatsOf(Formats::dayMonthYear24);
+  localeFormats.dateShortPattern = row.pattern;
+  Stamp value = 0;
+  ASSERT_NO_THROW(value = textToStamp(row.text)) << row.pattern << " '" << row.text << "'";
+  EXPECT_EQ(value, row.expected) << row.pattern << " '" << row.text << "'";
+}
+
+INSTANTIATE_TEST_SUITE_P(Patterns, DateOrderTest, ::testing::ValuesIn(kOrderRows),
+                         testing::RowName());
+
 TEST(TextToStampMessage, NamesTheWholeText) {
   testing::FormatsFixture fixture;
   localeFormats = testing::formatsOf(Formats::dayMonthYear24);

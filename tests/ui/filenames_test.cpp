@@ -144,14 +144,62 @@ TEST(IsWholePath, TakesPathsUpToPathMaxAndRefusesLongerOnesAndNul) {
 
 TEST(FirstProgramArgument, PassesOverEmptyArgumentsAndKeepsBytes) {
   const char* argv[] = {"quillon", "", "/tmp/caf\xE9 x", "/tmp/second", nullptr};
-  setProgramArguments(4, argv);
+  setProgramArguments(readCommandLine(4, argv).arguments);
   EXPECT_EQ(firstProgramArgument(), "/tmp/caf\xE9 x");
-  setProgramArguments(1, argv);
+  setProgramArguments(readCommandLine(1, argv).arguments);
   EXPECT_EQ(firstProgramArgument(), "");
-  setProgramArguments(2, argv);
+  setProgramArguments(readCommandLine(2, argv).arguments);
   EXPECT_EQ(firstProgramArgument(), "") << "an empty argument alone is no file";
   setProgramArguments(std::vector<std::string>{});
 }
+
+using Request = CommandLine::Request;
+
+struct CommandLineRow {
+  const char* name;
+  std::vector<const char*> arguments;  // after the program's name
+  Request request;
+  std::string file;  // what the window loads; empty for none
+};
+
+class ReadCommandLine : public ::testing::TestWithParam<CommandLineRow> {};
+
+TEST_P(ReadCommandLine, TakesTheFileWhateverItLooksLike) {
+  const CommandLineRow& row = GetParam();
+  std::vector<const char*> argv{"quillon"};
+  argv.insert(argv.end(), row.arguments.begin(), row.arguments.end());
+  const int argc = static_cast<int>(argv.size());
+  argv.push_back(nullptr);
+  const CommandLine line = readCommandLine(argc, argv.data());
+  EXPECT_EQ(line.request, row.request);
+  setProgramArguments(line.arguments);
+  EXPECT_EQ(firstProgramArgument(), row.file);
+  setProgramArguments(std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ReadCommandLine,
+    ::testing::Values(
+        CommandLineRow{"NoArguments", {}, Request::Run, ""},
+        CommandLineRow{"APath", {"/tmp/a.txt"}, Request::Run, "/tmp/a.txt"},
+        CommandLineRow{"QtsReverseIsAFile", {"-reverse"}, Request::Run, "-reverse"},
+        CommandLineRow{"QtsStyleKeepsNoValue", {"-style", "f.txt"}, Request::Run, "-style"},
+        CommandLineRow{"QtsPlatformIsAFile", {"-platform", "f.txt"}, Request::Run, "-platform"},
+        CommandLineRow{"HelpAlone", {"--help"}, Request::Help, ""},
+        CommandLineRow{"VersionAlone", {"--version"}, Request::Version, ""},
+        CommandLineRow{"HelpAfterAnEmptyArgument", {"", "--help"}, Request::Help, ""},
+        CommandLineRow{"HelpWithMoreIsAFile", {"--help", "x"}, Request::Run, "--help"},
+        CommandLineRow{
+            "VersionWithMoreIsAFile", {"--version", "--help"}, Request::Run, "--version"},
+        CommandLineRow{"ShortHelpIsAFile", {"-h"}, Request::Run, "-h"},
+        CommandLineRow{"DashDashAlone", {"--"}, Request::Run, ""},
+        CommandLineRow{"DashDashThenHelp", {"--", "--help"}, Request::Run, "--help"},
+        CommandLineRow{"DashDashThenDashDash", {"--", "--"}, Request::Run, "--"},
+        CommandLineRow{"DashDashOnlyFirst", {"a.txt", "--"}, Request::Run, "a.txt"},
+        CommandLineRow{"DashDashNotDashDash", {"---"}, Request::Run, "---"}),
+    [](const ::testing::TestParamInfo<CommandLineRow>& row) {
+      return std::string(row.param.name);
+    });
 
 }  // namespace
 }  // namespace quillon

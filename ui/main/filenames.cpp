@@ -47,12 +47,24 @@ void setProgramArguments(std::vector<std::string> arguments) {
   programArguments() = std::move(arguments);
 }
 
-void setProgramArguments(int argc, const char* const* argv) {
-  std::vector<std::string> arguments;
+CommandLine readCommandLine(int argc, const char* const* argv) {
+  CommandLine line;
+  // An empty argument names nothing, as an empty pair of quotes before a token names nothing.
   for (int index = 1; index < argc && argv[index] != nullptr; ++index) {
-    arguments.emplace_back(argv[index]);
+    if (argv[index][0] != '\0') {
+      line.arguments.emplace_back(argv[index]);
+    }
   }
-  setProgramArguments(std::move(arguments));
+  if (line.arguments.size() == 1 && line.arguments.front() == "--help") {
+    line.request = CommandLine::Request::Help;
+    line.arguments.clear();
+  } else if (line.arguments.size() == 1 && line.arguments.front() == "--version") {
+    line.request = CommandLine::Request::Version;
+    line.arguments.clear();
+  } else if (!line.arguments.empty() && line.arguments.front() == "--") {
+    line.arguments.erase(line.arguments.begin());
+  }
+  return line;
 }
 
 std::string firstProgramArgument() {

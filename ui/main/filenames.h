@@ -31,10 +31,23 @@ inline constexpr std::size_t kMaxPathBytes = 4095;
 // kMaxPathBytes. A longer path is refused, never cut: a cut path can name another, existing file.
 bool isWholePath(std::string_view path) noexcept;
 
-// The program's arguments after its name, raw bytes (Qt's own options already taken out by the
-// application object). Set once at start-up.
+// What the command line asks for. The arguments are the program's own: Qt never sees them, so a
+// file may be named "-reverse" or "-platform". Empty arguments are passed over. The first
+// argument is the file, whatever it looks like, except:
+//   quillon --help            -> Help
+//   quillon --version         -> Version
+//   quillon -- --help         -> Run, the file "--help"
+//   quillon --help x          -> Run, the file "--help" (an option counts only alone)
+struct CommandLine {
+  enum class Request { Run, Help, Version };
+  Request request = Request::Run;
+  // For Run: the arguments that name the file, raw bytes (those after "--" when it came first).
+  std::vector<std::string> arguments;
+};
+CommandLine readCommandLine(int argc, const char* const* argv);
+
+// The arguments that name the main window's file, from readCommandLine. Set once at start-up.
 void setProgramArguments(std::vector<std::string> arguments);
-void setProgramArguments(int argc, const char* const* argv);
 
 // The first argument that is not empty, or the empty text when there is none.
 std::string firstProgramArgument();
