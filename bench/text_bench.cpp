@@ -13,8 +13,9 @@
 #include <string>
 
 #include "platform/systemlocale.h"
-#include "stamp/datetext.h"
 #include "stamp/stamp.h"
+#include "stamp/stamptext.h"
+#include "stamp/texttostamp.h"
 
 namespace {
 

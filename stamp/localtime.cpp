@@ -155,4 +155,12 @@ std::optional<std::int64_t> instantOfLocalTime(const CivilTime& local,
   return scanInstantOfLocalTime(wanted, current);
 }
 
+int localClockYear() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm local{};
+  if (localtime_r(&now, &local) == nullptr)
+    return 1970;
+  return local.tm_year + 1900;
+}
+
 }  // namespace quillon

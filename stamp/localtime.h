@@ -29,4 +29,8 @@ std::optional<CivilTime> localTimeAt(std::int64_t instant) noexcept;
 std::optional<std::int64_t> instantOfLocalTime(const CivilTime& local,
                                                std::optional<std::int64_t> current) noexcept;
 
+// The year of the local clock now (the time-zone rules in force now); 1970 when the system cannot
+// tell.
+int localClockYear();
+
 }  // namespace quillon

@@ -27,7 +27,6 @@
 #include "forms/application.h"
 #include "forms/controls.h"
 #include "forms/services.h"
-#include "stamp/datetext.h"
 #include "stamp/localeformats.h"
 #include "stamp/localtime.h"
 #include "stamp/stampfile.h"
