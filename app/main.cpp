@@ -7,11 +7,11 @@
 #include <cstring>
 
 #include "app/display.h"
-#include "app/icon.h"
 #include "app/terminate.h"
 #include "forms/application.h"
 #include "platform/systemlocale.h"
 #include "ui/about/about.h"
+#include "ui/icon.h"
 #include "ui/main/filenames.h"
 
 namespace {
@@ -72,7 +72,7 @@ int main(int argc, char* argv[]) {
   platformStart.release();
   display.close();
   quillon::setProgramArguments(commandLine.arguments);
-  application.setWindowIcon(quillon::mainIcon());
+  application.setWindowIcon(quillon::programIcon());
   // Names the desktop entry, so the Wayland app id matches it.
   application.setDesktopFileName(QStringLiteral(QUILLON_APP_ID));
   // The locale formats are read again when the desktop announces changed settings.

@@ -226,9 +226,24 @@ TBitBtn::TBitBtn(QWidget* parent) : TButton(parent) {}
 
 TImage::TImage(QWidget* parent) : QWidget(parent) {}
 
-void TImage::setPicture(const QPixmap& picture) {
-  picture_ = picture;
+void TImage::setPicture(const QString& folder) {
+  folder_ = folder;
+  listed_ = false;
   update();
+}
+
+void TImage::setPictureSize(QSize size) {
+  size_ = size;
+  listed_ = false;
+  update();
+}
+
+const ScaledPicture& TImage::scaledPicture() const {
+  if (!listed_) {
+    picture_ = folder_.isEmpty() ? ScaledPicture() : ScaledPicture(folder_, size_);
+    listed_ = true;
+  }
+  return picture_;
 }
 
 void TImage::setTransparent(bool on) {
@@ -242,7 +257,7 @@ void TImage::paintEvent(QPaintEvent* /*event*/) {
     painter.fillRect(rect(), palette().color(backgroundRole()));
   }
   // Icons keep their natural size whatever stretch says.
-  painter.drawPixmap(QPoint(0, 0), picture_);
+  painter.drawPixmap(QPoint(0, 0), scaledPicture().pixmap(devicePixelRatioF()));
 }
 
 }  // namespace quillon

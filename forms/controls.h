@@ -12,16 +12,19 @@
 //            modalResult: pressing it in a modal form ends the showing with that result. Never
 //            autoDefault, so that Enter follows the form's rules.
 //   TBitBtn  a TButton (captions only, no glyphs here).
-//   TImage   draws its picture at its natural size at the top-left corner; stretch does not
-//            scale icons; transparent leaves the parent visible around and beneath it.
+//   TImage   draws its picture at its natural size (pictureSize) at the top-left corner; stretch
+//            does not scale icons; transparent leaves the parent visible around and beneath it.
+//            picture names a folder of renders (ScaledPicture): the one that fits the screen's
+//            pixel ratio is decoded when the control is first drawn, not before.
 #pragma once
 
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
 #include <QWidget>
+
+#include "forms/picture.h"
 
 namespace quillon {
 
@@ -131,14 +134,19 @@ class TBitBtn : public TButton {
 
 class TImage : public QWidget {
   Q_OBJECT
-  Q_PROPERTY(QPixmap picture READ picture WRITE setPicture)
+  Q_PROPERTY(QString picture READ picture WRITE setPicture)
+  Q_PROPERTY(QSize pictureSize READ pictureSize WRITE setPictureSize)
   Q_PROPERTY(bool stretch READ stretch WRITE setStretch)
   Q_PROPERTY(bool transparent READ transparent WRITE setTransparent)
  public:
   explicit TImage(QWidget* parent = nullptr);
 
-  QPixmap picture() const { return picture_; }
-  void setPicture(const QPixmap& picture);
+  QString picture() const { return folder_; }
+  void setPicture(const QString& folder);
+  QSize pictureSize() const { return size_; }
+  void setPictureSize(QSize size);
+  // The renders behind the picture; nothing of it is decoded before the first paint.
+  const ScaledPicture& scaledPicture() const;
   bool stretch() const noexcept { return stretch_; }
   void setStretch(bool on) noexcept { stretch_ = on; }
   bool transparent() const noexcept { return transparent_; }
@@ -148,7 +156,10 @@ class TImage : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QPixmap picture_;
+  QString folder_;
+  QSize size_;
+  mutable ScaledPicture picture_;
+  mutable bool listed_ = false;
   bool stretch_ = false;
   bool transparent_ = false;
 };

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <ctime>
 
+#include "stamp/characters.h"
 #include "stamp/errors.h"
 #include "stamp/localeformats.h"
 
@@ -18,152 +19,6 @@ int localClockYear() {
 }
 
 int (*currentYear)() = localClockYear;
-
-// ---- UTF-8 by whole characters
-
-namespace {
-
-constexpr bool isContinuation(unsigned char byte) noexcept {
-  return (byte & 0xC0) == 0x80;
-}
-
-// A byte that starts no well-formed sequence stands for itself, above every code point, so that
-// it only ever equals the same byte.
-constexpr char32_t kLoneByteBase = 0x110000;
-
-char32_t codePointAt(std::string_view text, std::size_t at, std::size_t length) noexcept {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  if (length == 1)
-    return lead < 0x80 ? char32_t{lead} : kLoneByteBase + lead;
-  char32_t c = lead & (0xFFu >> (length + 1));
-  for (std::size_t i = 1; i < length; ++i) {
-    c = (c << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3Fu);
-  }
-  return c;
-}
-
-}  // namespace
-
-std::size_t characterLength(std::string_view text, std::size_t at) noexcept {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  if (lead < 0x80)
-    return 1;
-  std::size_t length = 0;
-  // The second byte's range rules out overlong forms, surrogates and values above U+10FFFF.
-  unsigned char low = 0x80, high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0)
-      low = 0xA0;
-    if (lead == 0xED)
-      high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0)
-      low = 0x90;
-    if (lead == 0xF4)
-      high = 0x8F;
-  } else {
-    return 1;
-  }
-  if (text.size() - at < length)
-    return 1;
-  const auto second = static_cast<unsigned char>(text[at + 1]);
-  if (second < low || second > high)
-    return 1;
-  for (std::size_t i = 2; i < length; ++i) {
-    if (!isContinuation(static_cast<unsigned char>(text[at + i])))
-      return 1;
-  }
-  return length;
-}
-
-std::size_t countCharacters(std::string_view text) noexcept {
-  std::size_t count = 0;
-  for (std::size_t at = 0; at < text.size(); at += characterLength(text, at))
-    ++count;
-  return count;
-}
-
-// ---- Case folding
-
-namespace {
-
-// Blocks where capital and small letters alternate, the capital on the even (or odd) code point.
-struct AlternatingRange {
-  char32_t first, last;  // capital letters within [first, last] have first's parity
-};
-constexpr AlternatingRange kAlternating[] = {
-    {0x0100, 0x012F}, {0x0132, 0x0137}, {0x0139, 0x0148}, {0x014A, 0x0177}, {0x0179, 0x017E},
-    {0x0182, 0x0185}, {0x01A0, 0x01A5}, {0x01B3, 0x01B6}, {0x01CD, 0x01DC}, {0x01DE, 0x01EF},
-    {0x01F4, 0x01F5}, {0x01F8, 0x021F}, {0x0222, 0x0233}, {0x0246, 0x024F}, {0x0370, 0x0373},
-    {0x03D8, 0x03EF}, {0x0460, 0x0481}, {0x048A, 0x04BF}, {0x04C1, 0x04CE}, {0x04D0, 0x052F},
-    {0x1E00, 0x1E95}, {0x1EA0, 0x1EFF}, {0x2C80, 0x2CE3}, {0xA640, 0xA66D}, {0xA680, 0xA69B},
-    {0xA722, 0xA72F}, {0xA732, 0xA76F}, {0xA779, 0xA77C}, {0xA77E, 0xA787}, {0xA790, 0xA793},
-    {0xA796, 0xA7A9},
-};
-
-// Blocks of capitals whose small letters lie at a fixed distance.
-struct ShiftedRange {
-  char32_t first, last;
-  std::int32_t shift;
-};
-constexpr ShiftedRange kShifted[] = {
-    {0x0041, 0x005A, 32},    {0x00C0, 0x00D6, 32},    {0x00D8, 0x00DE, 32},
-    {0x0388, 0x038A, 37},    {0x038E, 0x038F, 63},    {0x0391, 0x03A1, 32},
-    {0x03A3, 0x03AB, 32},    {0x0400, 0x040F, 80},    {0x0410, 0x042F, 32},
-    {0x0531, 0x0556, 48},    {0x10A0, 0x10C5, 7264},  {0x13F8, 0x13FD, -8},
-    {0x1C90, 0x1CBA, -3008}, {0x1CBD, 0x1CBF, -3008}, {0x1F08, 0x1F0F, -8},
-    {0x1F18, 0x1F1D, -8},    {0x1F28, 0x1F2F, -8},    {0x1F38, 0x1F3F, -8},
-    {0x1F48, 0x1F4D, -8},    {0x1F68, 0x1F6F, -8},    {0x1F88, 0x1F8F, -8},
-    {0x1F98, 0x1F9F, -8},    {0x1FA8, 0x1FAF, -8},    {0x1FB8, 0x1FB9, -8},
-    {0x1FBA, 0x1FBB, -74},   {0x1FC8, 0x1FCB, -86},   {0x1FD8, 0x1FD9, -8},
-    {0x1FDA, 0x1FDB, -100},  {0x1FE8, 0x1FE9, -8},    {0x1FEA, 0x1FEB, -112},
-    {0x1FF8, 0x1FF9, -128},  {0x1FFA, 0x1FFB, -126},  {0x2160, 0x216F, 16},
-    {0x24B6, 0x24CF, 26},    {0x2C00, 0x2C2F, 48},    {0xAB70, 0xABBF, -38864},
-    {0xFF21, 0xFF3A, 32},    {0x10400, 0x10427, 40},
-};
-
-// Single characters that fold elsewhere.
-struct SingleFold {
-  char32_t from, to;
-};
-constexpr SingleFold kSingles[] = {
-    {0x00B5, 0x03BC}, {0x0178, 0x00FF}, {0x017F, 0x0073}, {0x01C4, 0x01C6}, {0x01C5, 0x01C6},
-    {0x01C7, 0x01C9}, {0x01C8, 0x01C9}, {0x01CA, 0x01CC}, {0x01CB, 0x01CC}, {0x01F1, 0x01F3},
-    {0x01F2, 0x01F3}, {0x0345, 0x03B9}, {0x0376, 0x0377}, {0x037F, 0x03F3}, {0x0386, 0x03AC},
-    {0x038C, 0x03CC}, {0x03C2, 0x03C3}, {0x03CF, 0x03D7}, {0x03D0, 0x03B2}, {0x03D1, 0x03B8},
-    {0x03D5, 0x03C6}, {0x03D6, 0x03C0}, {0x03F0, 0x03BA}, {0x03F1, 0x03C1}, {0x03F4, 0x03B8},
-    {0x03F5, 0x03B5}, {0x03F7, 0x03F8}, {0x03F9, 0x03F2}, {0x03FA, 0x03FB}, {0x03FD, 0x037B},
-    {0x03FE, 0x037C}, {0x03FF, 0x037D}, {0x04C0, 0x04CF}, {0x10C7, 0x2D27}, {0x10CD, 0x2D2D},
-    {0x1E9B, 0x1E61}, {0x1E9E, 0x00DF}, {0x1FBE, 0x03B9}, {0x2126, 0x03C9}, {0x212A, 0x006B},
-    {0x212B, 0x00E5}, {0x2132, 0x214E}, {0x2183, 0x2184}, {0x1F59, 0x1F51}, {0x1F5B, 0x1F53},
-    {0x1F5D, 0x1F55}, {0x1F5F, 0x1F57}, {0x1FBC, 0x1FB3}, {0x1FCC, 0x1FC3}, {0x1FEC, 0x1FE5},
-    {0x1FFC, 0x1FF3},
-};
-
-}  // namespace
-
-char32_t foldCase(char32_t c) noexcept {
-  if (c < 0x80)
-    return c >= 'A' && c <= 'Z' ? c + 32 : c;
-  for (const SingleFold& s : kSingles) {
-    if (s.from == c)
-      return s.to;
-  }
-  for (const ShiftedRange& r : kShifted) {
-    if (c >= r.first && c <= r.last) {
-      return static_cast<char32_t>(static_cast<std::int32_t>(c) + r.shift);
-    }
-  }
-  for (const AlternatingRange& r : kAlternating) {
-    if (c >= r.first && c <= r.last)
-      return (c - r.first) % 2 == 0 ? c + 1 : c;
-  }
-  return c;
-}
 
 // ---- The pattern formatter
 
@@ -522,20 +377,10 @@ class Reader {
     skipBlanks();
     if (mark.empty())
       return false;
-    std::size_t t = at_;
-    for (std::size_t m = 0; m < mark.size();) {
-      if (t >= text_.size())
-        return false;
-      const std::size_t markLength = characterLength(mark, m);
-      const std::size_t textLength = characterLength(text_, t);
-      if (foldCase(codePointAt(mark, m, markLength)) !=
-          foldCase(codePointAt(text_, t, textLength))) {
-        return false;
-      }
-      m += markLength;
-      t += textLength;
-    }
-    at_ = t;
+    const std::size_t length = matchIgnoringCase(text_.substr(at_), mark);
+    if (length == std::string_view::npos)
+      return false;
+    at_ += length;
     return true;
   }
 

@@ -58,13 +58,4 @@ int localClockYear();
 // Where textToStamp takes the current year from when it needs it; tests fix it.
 extern int (*currentYear)();
 
-// UTF-8 by whole characters. The length of the character at byte at (at < text.size()): the
-// length of a well-formed sequence, else 1.
-std::size_t characterLength(std::string_view text, std::size_t at) noexcept;
-std::size_t countCharacters(std::string_view text) noexcept;
-// Simple case folding (each character to one character) for Latin, Greek, Coptic, Cyrillic,
-// Armenian, Georgian, Glagolitic, fullwidth Latin and Deseret letters; every other character
-// folds to itself.
-char32_t foldCase(char32_t c) noexcept;
-
 }  // namespace quillon

@@ -6,7 +6,7 @@
 #include <system_error>
 #include <utility>
 
-#include "stamp/datetext.h"
+#include "stamp/characters.h"
 
 namespace quillon {
 

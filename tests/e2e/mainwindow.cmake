@@ -9,6 +9,6 @@ foreach(scenario write-de write-en non-utf8-name refused-edits no-file missing-f
     double-dash info-box)
   add_test(NAME e2e.mainwindow.${scenario}
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/mainwindow.sh $<TARGET_FILE:quillon>
-      $<TARGET_FILE:quillon_dragsource> ${scenario})
+      $<TARGET_FILE:quillon_dragsource> $<TARGET_FILE:quillon_ping> ${scenario})
   set_tests_properties(e2e.mainwindow.${scenario} PROPERTIES TIMEOUT 120)
 endforeach()

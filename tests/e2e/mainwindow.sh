@@ -2,11 +2,14 @@
 # The main window end to end: the real program under its own Xvfb display with openbox, driven
 # by real X input from xdotool; texts are read back through the clipboard (an edit field selects
 # its text when it gains the focus by the keyboard, Ctrl+C copies it) and dates from the file.
-#   mainwindow.sh PROGRAM DRAGSOURCE SCENARIO
+# Every wait is for a condition, with a deadline: the window of a program has caught up with the
+# input sent to it (caught_up) before the script looks at what the input did.
+#   mainwindow.sh PROGRAM DRAGSOURCE PING SCENARIO
 set -euo pipefail
 program=$1
 dragsource=$2
-scenario=$3
+ping=$3
+scenario=$4
 # shellcheck source=tests/e2e/xsession.bash
 source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/xsession.bash"
 
@@ -50,6 +53,16 @@ has_window_titled() { [ -n "$(windows_titled "$1" "$2")" ]; }
 has_no_window_titled() { ! has_window_titled "$1" "$2"; }
 has_no_box() { has_no_window_titled "$1" quillon; }
 
+# No window titled "quillon" of process $1, mapped or not yet: a box that a handler has just shown
+# may still wait for the window manager to map it.
+has_no_box_at_all() {
+  local id
+  for id in $(xdotool search --all --pid "$1" --name '^quillon$' 2>/dev/null); do
+    [ "$(xdotool getwindowname "$id" 2>/dev/null)" = quillon ] && return 1
+  done
+  return 0
+}
+
 # await_window PID TITLE: sets window to the process's visible window of that title.
 await_window() {
   await 150 has_window_titled "$1" "$2" || fail "no window \"$2\" of process $1 appeared"
@@ -65,8 +78,8 @@ activate() {
   for ((try = 0; try < 10; try++)); do
     xdotool windowactivate "$1" >/dev/null 2>&1 || xdotool windowfocus "$1" >/dev/null 2>&1 || true
     if await 10 is_active "$1"; then
-      # The window manager has made it active; give the program time to take the focus in.
-      sleep 0.3
+      # The window manager has made it active; the program takes the focus in.
+      caught_up "$1" || fail "window $1 does not answer"
       return 0
     fi
   done
@@ -80,10 +93,14 @@ await_main_window() {
   activate "$main"
 }
 
-# Fails when process $1 shows a window titled "quillon" (the error box) within a second.
+# Fails when process $1, once its main window has caught up with the input sent so far, shows a
+# window titled "quillon" (the error box).
 expect_no_box() {
-  sleep 1
-  has_no_box "$1" || fail "an error box appeared"
+  local window
+  window=$(windows_titled "$1" Quillon | head -n1)
+  [ -n "$window" ] || fail "process $1 has no main window"
+  caught_up "$window" || fail "the main window of process $1 does not answer"
+  has_no_box_at_all "$1" || fail "an error box appeared"
 }
 
 # Presses Ctrl+C and sets copied to what the clipboard then holds. A sentinel is put into the
@@ -94,7 +111,7 @@ clipboard_copy() {
   await 20 sh -c '[ "$(xclip -selection clipboard -o 2>/dev/null)" = "nothing copied" ]' || true
   xdotool key ctrl+c
   local i
-  for ((i = 0; i < 30; i++)); do
+  for ((i = 0; i < 100; i++)); do
     copied=$(xclip -selection clipboard -o 2>/dev/null; printf x)
     copied=${copied%x}
     [ "$copied" != "nothing copied" ] && return 0
@@ -185,17 +202,20 @@ drag_files() {
   local to_x=$((X + WIDTH / 2)) to_y=$((Y + 40))
   eval "$(xdotool getwindowgeometry --shell "$source")"
   local from_x=$((X + WIDTH / 2)) from_y=$((Y + HEIGHT / 2))
+  # Each step once the source (and, over it, the target) has handled the one before: the drag
+  # starts from the press, and XDND answers each position.
   xdotool mousemove "$from_x" "$from_y"
-  sleep 0.3
+  caught_up "$source" || fail "the drag source does not answer"
   xdotool mousedown 1
-  sleep 0.3
+  caught_up "$source" || fail "the drag source does not answer"
   local step
   for ((step = 1; step <= 20; step++)); do
     xdotool mousemove "$((from_x + (to_x - from_x) * step / 20))" \
       "$((from_y + (to_y - from_y) * step / 20))"
-    sleep 0.05
+    caught_up "$source" || fail "the drag source does not answer"
   done
-  sleep 0.3
+  caught_up "$target" || fail "the window does not answer"
+  caught_up "$source" || fail "the drag source does not answer"
   xdotool mouseup 1
   await 50 grep -q '^drag' "$work/dragsource.stdout" || fail "the drag did not end"
   grep -q '^drag 0$' "$work/dragsource.stdout" && fail "the window refused the drop"
@@ -224,14 +244,15 @@ expect_fields() {
   tab_to 1
 }
 
-# type_stamp DATE TIME with the focus on Edit3 (its text selected), then Alt+G.
+# type_stamp DATE TIME with the focus on Edit3 (its text selected), then Alt+G; returns once the
+# main window has handled it (the write done, or the beep given).
 type_stamp() {
   xdotool type --delay 20 "$1"
   xdotool key Tab
   xdotool type --delay 20 "$2"
   xdotool key shift+Tab
   xdotool key alt+g
-  sleep 0.5
+  caught_up "$main" || fail "the main window does not answer"
 }
 
 start_x_session
@@ -283,6 +304,7 @@ case $scenario in
     for pair in "gestern|14:30:58" "17.12.2024|25:61:00" "31.12.1979|23:59:58" "01.01.2100|00:00:00"; do
       type_stamp "${pair%|*}" "${pair#*|}"
       [ "$(mtime_of "$file")" = "2024-12-17 14:30:58" ] || fail "\"$pair\" changed the file's time"
+      has_no_box_at_all "$app" || fail "\"$pair\" brought up the error box"
       [ "$(xdotool search --all --onlyvisible --pid "$app" 2>/dev/null | wc -l)" -eq 1 ] ||
         fail "\"$pair\" brought up a window"
       expect_copied "${pair%|*}" "Edit3 after \"$pair\""
@@ -385,8 +407,7 @@ case $scenario in
       close-box)
         # The close box sits at the right end of openbox's title bar, above the client area.
         eval "$(xwininfo -id "$main" | awk -F: '/Absolute upper-left X/ {print "cx=" $2 + 0} /Absolute upper-left Y/ {print "cy=" $2 + 0} /Width/ {print "cw=" $2 + 0}')"
-        xdotool mousemove $((cx + cw - 8)) $((cy - 10))
-        sleep 0.3
+        xdotool mousemove --sync $((cx + cw - 8)) $((cy - 10))
         xdotool click 1
         ;;
     esac

@@ -38,6 +38,13 @@ await() {
   return 1
 }
 
+# caught_up WINDOW: waits, up to 15 seconds, until the program of the X window has handled all the
+# input sent to it so far (handlers run, boxes they show created), by two pings that it answers
+# in turn. A script that uses it sets ping to the path of the quillon_ping helper.
+caught_up() {
+  "${ping:?the script sets ping to the quillon_ping helper}" "$1" 15
+}
+
 xsession_failed() {
   local message="$1: $(cat "$2" 2>/dev/null)"
   if declare -F fail >/dev/null; then

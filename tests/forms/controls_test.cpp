@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
@@ -65,11 +66,14 @@ TEST(TLabel, AClickIsAPressAndAReleaseOverTheLabelAndADoubleClickCountsOnce) {
 }
 
 TEST(TImage, DrawsItsPictureAtNaturalSizeAtTheTopLeftEvenWhenStretched) {
-  QPixmap picture(8, 8);
+  QTemporaryDir renders;
+  QImage picture(8, 8, QImage::Format_ARGB32);
   picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(renders.filePath(QStringLiteral("8.png")), "png"));
   TImage image;
   image.resize(41, 41);
-  image.setPicture(picture);
+  image.setPicture(renders.path());
+  image.setPictureSize(QSize(8, 8));
   image.setStretch(true);
   image.setTransparent(true);
   QImage canvas(41, 41, QImage::Format_ARGB32);

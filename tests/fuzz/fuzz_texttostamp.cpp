@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "stamp/characters.h"
 #include "stamp/datetext.h"
 #include "stamp/errors.h"
 #include "tests/fuzz/fuzz_formats.h"

@@ -32,8 +32,12 @@ done
 [ -x "$root/bin/quillon" ] || { echo "bin/quillon is not executable"; fail=1; }
 
 desktop-file-validate "$root/$entry" || fail=1
-appstreamcli validate --no-net "$root/$metainfo" >/dev/null || {
-  appstreamcli validate --no-net "$root/$metainfo"; fail=1; }
+# Every issue counts, down to the pedantic ones, but for the id's capitals: the id is fixed.
+issues=$(appstreamcli validate --no-net --pedantic --no-color "$root/$metainfo" 2>&1) || fail=1
+if grep -E '^[EWIP]: ' <<<"$issues" | grep -v ' cid-contains-uppercase-letter '; then
+  fail=1
+fi
+appstream-util validate-strict --nonet "$root/$metainfo" || fail=1
 
 # What the entry and the metadata name must be what was installed.
 key() { sed -n "s/^$1=//p" "$root/$entry" | head -n 1; }
@@ -47,6 +51,26 @@ grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$root/$metai
 grep -q "<binary>$exec_bin</binary>" "$root/$metainfo" || { echo "metadata binary differs"; fail=1; }
 grep -q '^Exec=quillon %f$' "$root/share/kio/servicemenus/$id.desktop" || {
   echo "the KDE service menu does not start quillon with the file"; fail=1; }
+
+# "Open With" without taking over: the entry claims no type and hides from no list; KDE's menu
+# offers the action for every file, as long as the program is there.
+menu=$root/share/kio/servicemenus/$id.desktop
+if grep -Eq '^(MimeType|NoDisplay|Hidden)=' "$root/$entry"; then
+  echo "the desktop entry claims a type or hides itself:"; grep -E '^(MimeType|NoDisplay|Hidden)=' "$root/$entry"; fail=1
+fi
+grep -q '^MimeType=all/allfiles;$' "$menu" || { echo "the service menu is not for all files"; fail=1; }
+grep -q '^TryExec=quillon$' "$menu" || { echo "the service menu has no TryExec=quillon"; fail=1; }
+# German beside English for what menus, file managers and software centres show.
+for k in Name GenericName Comment Keywords; do
+  grep -q "^$k\[de\]=." "$root/$entry" || { echo "desktop entry: no $k[de]"; fail=1; }
+done
+grep -q '^Name\[de\]=.' "$menu" || { echo "service menu: no German action name"; fail=1; }
+for tag in summary p li; do
+  english=$(grep -c "<$tag>" "$root/$metainfo" || true)
+  german=$(grep -c "<$tag xml:lang=\"de\">" "$root/$metainfo" || true)
+  [ "$english" -eq "$german" ] || { echo "metadata: $english <$tag> in English, $german in German"; fail=1; }
+done
+"$(dirname "$0")/check_open_with.py" "$root" "$id" || fail=1
 
 [ $fail -eq 0 ] && echo "install tree complete"
 exit $fail

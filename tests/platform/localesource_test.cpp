@@ -48,6 +48,7 @@ const LocaleRow kLocaleRows[] = {
     {"hu_HU", "hu_HU", "yyyy/ mm/ dd/", ".", ":", "h:mm:ss", "de.", "du."},
     {"ko_KR", "ko_KR", "yyyy/ m/ d/", ".", ":", "AMPM h:mm:ss", "오전", "오후"},
     {"ja_JP", "ja_JP", "yyyy/mm/dd", "/", ":", "h:mm:ss", "午前", "午後"},
+    {"ee_GH_markerInFront", "ee_GH", "m/d/yyyy", "/", ":", "AMPM h:mm:ss", "ŋdi", "ɣetrɔ"},
     {"ar_EG_marksRemoved", "ar_EG", "d/m/yyyy", "/", ":", "h:mm:ss AMPM", "ص", "م"},
     {"C_takesPosixConventions", "C", "m/d/yyyy", "/", ":", "hh:mm:ss", "AM", "PM"},
     {"POSIX_isC", "POSIX", "m/d/yyyy", "/", ":", "hh:mm:ss", "AM", "PM"},

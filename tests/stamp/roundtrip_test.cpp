@@ -26,6 +26,7 @@ const RoundTripRow kRoundTripRows[] = {
     {"SameSeparators", Formats::sameSeparators},
     {"BlanksInDate", Formats::blanksInDate},
     {"GreekMarkers", Formats::greekMarkers},
+    {"EweMarkers", Formats::eweMarkers},
     {"WideSeparators", Formats::wideSeparators},
     {"EmptyMarkersLoseTheHalfDay", Formats::emptyMarkers, true},
 };

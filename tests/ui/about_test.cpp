@@ -6,12 +6,17 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
+#include <QImage>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -484,13 +489,110 @@ TEST_F(AboutBoxTest, HasTheTextsAndSettingsOfItsLayout) {
 
   for (const char* name : {"ProgramIcon", "Image1"}) {
     const TImage* image = control<TImage>(box, name);
-    EXPECT_EQ(image->picture().size(), QSize(32, 32)) << name << ": its picture is loaded";
+    EXPECT_EQ(image->scaledPicture().naturalSize(), QSize(32, 32)) << name;
+    EXPECT_GE(image->scaledPicture().renderWidths().size(), 4) << name << ": renders up to 4x";
     EXPECT_TRUE(image->stretch()) << name;
     EXPECT_TRUE(image->transparent()) << name;
   }
-  EXPECT_NE(control<TImage>(box, "ProgramIcon")->picture().toImage(),
-            control<TImage>(box, "Image1")->picture().toImage())
+  EXPECT_NE(control<TImage>(box, "ProgramIcon")->scaledPicture().pixmap(1).toImage(),
+            control<TImage>(box, "Image1")->scaledPicture().pixmap(1).toImage())
       << "the program's picture and the maker's logo are two pictures";
+}
+
+// ---- Pictures ---------------------------------------------------------------------------------
+
+// The largest difference of one colour channel between two images of one size, and the mean.
+struct Difference {
+  int largest = 0;
+  double mean = 0;
+};
+Difference differenceOf(const QImage& a, const QImage& b) {
+  Difference difference;
+  const QImage first = a.convertToFormat(QImage::Format_ARGB32);
+  const QImage second = b.convertToFormat(QImage::Format_ARGB32);
+  EXPECT_EQ(first.size(), second.size());
+  qint64 sum = 0;
+  for (int y = 0; y < std::min(first.height(), second.height()); ++y) {
+    for (int x = 0; x < std::min(first.width(), second.width()); ++x) {
+      const QRgb p = first.pixel(x, y);
+      const QRgb q = second.pixel(x, y);
+      for (const int channel :
+           {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q), qAlpha(p) - qAlpha(q)}) {
+        difference.largest = std::max(difference.largest, std::abs(channel));
+        sum += std::abs(channel);
+      }
+    }
+  }
+  difference.mean = static_cast<double>(sum) / (4.0 * first.width() * first.height());
+  return difference;
+}
+
+// A picture file drawn over a background, as the control shows it.
+QImage overBackground(const QImage& picture, QColor background) {
+  QImage canvas(picture.size(), QImage::Format_ARGB32);
+  canvas.fill(background);
+  QPainter painter(&canvas);
+  painter.drawImage(0, 0, picture);
+  return canvas;
+}
+
+TEST_F(AboutBoxTest, ThePicturesAreDecodedAtTheFirstShowingAndNotBefore) {
+  TAboutBox& box = makeBox();
+  const TImage* icon = control<TImage>(box, "ProgramIcon");
+  const TImage* logo = control<TImage>(box, "Image1");
+  EXPECT_TRUE(icon->scaledPicture().decodedRenders().isEmpty()) << "the box is hidden";
+  EXPECT_TRUE(logo->scaledPicture().decodedRenders().isEmpty()) << "the box is hidden";
+  QList<int> iconRenders;
+  QList<int> logoRenders;
+  showAndRun(box, [&] {
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&box));
+    box.repaint();
+    iconRenders = icon->scaledPicture().decodedRenders();
+    logoRenders = logo->scaledPicture().decodedRenders();
+  });
+  const int width = static_cast<int>(std::lround(32 * box.devicePixelRatioF()));
+  const int render = *std::lower_bound(icon->scaledPicture().renderWidths().cbegin(),
+                                       icon->scaledPicture().renderWidths().cend(), width);
+  EXPECT_EQ(iconRenders, QList<int>({render})) << "only the render for the screen's pixel ratio";
+  EXPECT_EQ(logoRenders, QList<int>({render}));
+}
+
+// Run again at QT_SCALE_FACTOR 1.5 and 2 (tests/ui/CMakeLists.txt): at every ratio each picture
+// is drawn from the picture rendered at the size it takes on the screen, not from the 32-pixel
+// one scaled up.
+TEST_F(AboutBoxTest, ThePicturesHaveTheDetailOfTheirSizeOnTheScreen) {
+  TAboutBox& box = makeBox();
+  const qreal ratio = box.devicePixelRatioF();
+  const int width = static_cast<int>(std::lround(32 * ratio));
+  const QString sources = QStringLiteral(QUILLON_SOURCE_DIR);
+  struct Shown {
+    const char* control;
+    QString renders;  // the files that scripts/render-icons makes from the drawing
+  };
+  for (const Shown& shown :
+       {Shown{"ProgramIcon", sources + QStringLiteral("/packaging/icons/quillon-%1.png")},
+        Shown{"Image1", sources + QStringLiteral("/ui/about/logo/%1.png")}}) {
+    TImage* image = control<TImage>(box, shown.control);
+    const QImage drawn = image->grab().toImage();
+    ASSERT_EQ(drawn.width(), static_cast<int>(std::lround(41 * ratio))) << shown.control;
+    // What shows beneath the picture: the control's bottom-right corner, outside the picture.
+    const QColor background = drawn.pixelColor(drawn.width() - 1, drawn.height() - 1);
+    const QImage picture = drawn.copy(0, 0, width, width);
+
+    const QImage sharp = overBackground(QImage(shown.renders.arg(width), "png"), background);
+    ASSERT_EQ(sharp.width(), width) << shown.control << ": a render of " << width << " pixels";
+    const QImage small(shown.renders.arg(32), "png");
+    const QImage blurred = overBackground(
+        small.scaled(width, width, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), background);
+
+    const Difference fromSharp = differenceOf(picture, sharp);
+    EXPECT_LE(fromSharp.largest, 2) << shown.control << " at " << ratio << "x";
+    if (ratio > 1) {
+      const Difference fromBlurred = differenceOf(picture, blurred);
+      EXPECT_GT(fromBlurred.mean, 4 * fromSharp.mean + 1)
+          << shown.control << " at " << ratio << "x: the 32-pixel picture scaled up";
+    }
+  }
 }
 
 }  // namespace

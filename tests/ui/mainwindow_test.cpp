@@ -7,9 +7,14 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDir>
 #include <QDropEvent>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <cstdint>
@@ -26,6 +31,7 @@
 #include "stamp/localeformats.h"
 #include "stamp/stampfile.h"
 #include "ui/about/about.h"
+#include "ui/icon.h"
 #include "ui/main/filenames.h"
 #include "ui/main/main.h"
 
@@ -288,6 +294,77 @@ TEST_F(MainWindowTest, TheLayoutHasTheDesignedControlsTextsAndSettings) {
   EXPECT_FALSE(Form1->windowIcon().isNull());
   EXPECT_EQ(control<TPanel>("Panel1").geometry(), QRect(0, 141, 396, 41));
   EXPECT_EQ(control<TPanel>("Panel1").focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(MainWindowTest, TheWindowIconOffersTheDecorationSizesEachDrawnFromItsOwnRender) {
+  start({});
+  const QIcon icon = Form1->windowIcon();
+  EXPECT_EQ(icon.availableSizes(), QList<QSize>({QSize(16, 16), QSize(24, 24), QSize(32, 32),
+                                                 QSize(48, 48), QSize(64, 64)}))
+      << "X11 puts every size offered into the window's property";
+  const QString renders = QStringLiteral(QUILLON_SOURCE_DIR "/packaging/icons/quillon-%1.png");
+  // At 2x a 32-pixel decoration takes the 64-pixel render, not the 32-pixel one scaled up.
+  for (const qreal ratio : {1.0, 1.5, 2.0}) {
+    const QPixmap drawn = icon.pixmap(QSize(32, 32), ratio);
+    const int width = static_cast<int>(32 * ratio);
+    EXPECT_EQ(drawn.size(), QSize(width, width)) << "at " << ratio << "x";
+    EXPECT_EQ(drawn.devicePixelRatio(), ratio);
+    // Compared as the screen gets them (premultiplied), at one pixel ratio.
+    QImage shown = drawn.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    shown.setDevicePixelRatio(1);
+    EXPECT_EQ(
+        shown,
+        QImage(renders.arg(width), "png").convertToFormat(QImage::Format_ARGB32_Premultiplied))
+        << "at " << ratio << "x";
+  }
+}
+
+// Icon theme folders of their own for one test: `install` puts a plain red program icon into
+// the hicolor theme of one of them, at the sizes given.
+class IconThemeFolders {
+ public:
+  QString folder(const QString& name) const { return root_.filePath(name); }
+  void install(const QString& name, const QList<int>& sizes) const {
+    for (const int size : sizes) {
+      const QString apps = folder(name) + QStringLiteral("/hicolor/%1x%1/apps").arg(size);
+      QDir().mkpath(apps);
+      QImage red(size, size, QImage::Format_ARGB32);
+      red.fill(Qt::red);
+      EXPECT_TRUE(red.save(apps + QStringLiteral("/org.quillon.Quillon.png"), "png"));
+    }
+  }
+
+ private:
+  QTemporaryDir root_;
+};
+
+TEST(ProgramIcon, TheInstalledIconIsFoundByNameInTheFirstThemeFolderThatHasIt) {
+  const IconThemeFolders folders;
+  folders.install(QStringLiteral("user"), {48});
+  folders.install(QStringLiteral("system"), {16, 32, 256});
+  // Folders of the theme that hold no icon of ours, or are no size folder, count for nothing.
+  QDir().mkpath(folders.folder(QStringLiteral("user")) + QStringLiteral("/hicolor/64x64/apps"));
+  QDir().mkpath(folders.folder(QStringLiteral("user")) + QStringLiteral("/hicolor/scalable/apps"));
+  EXPECT_EQ(installedIconFiles({folders.folder(QStringLiteral("missing")),
+                                folders.folder(QStringLiteral("user")),
+                                folders.folder(QStringLiteral("system"))}),
+            (QMap<int, QString>{
+                {48, folders.folder(QStringLiteral("user")) +
+                         QStringLiteral("/hicolor/48x48/apps/org.quillon.Quillon.png")}}));
+  EXPECT_EQ(installedIconFiles({folders.folder(QStringLiteral("system"))}).keys(),
+            QList<int>({16, 32, 256}));
+  EXPECT_TRUE(installedIconFiles({folders.folder(QStringLiteral("missing"))}).isEmpty());
+}
+
+TEST(ProgramIcon, IsTheInstalledIconWhereThereIsOne) {
+  const IconThemeFolders folders;
+  folders.install(QStringLiteral("system"), {32, 64});
+  const QStringList previous = QIcon::themeSearchPaths();
+  QIcon::setThemeSearchPaths({folders.folder(QStringLiteral("system"))});
+  const QIcon icon = programIcon();
+  QIcon::setThemeSearchPaths(previous);
+  EXPECT_EQ(icon.pixmap(QSize(32, 32), 2.0).toImage().pixelColor(32, 32), QColor(Qt::red));
+  EXPECT_EQ(icon.availableSizes().size(), 5) << "still only the decoration sizes";
 }
 
 TEST_F(MainWindowTest, TheLabelOfThePathStillReadsThePathToAScreenReader) {

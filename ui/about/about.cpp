@@ -4,10 +4,11 @@
 #include "forms/services.h"
 #include "ui_about.h"
 
-// The pictures live in a resource of this static library, which nothing else references: it
-// must be registered by hand, from the global namespace.
+// The pictures live in resources of this static library, which nothing else references: they
+// must be registered by hand, from the global namespace. ProgramIcon draws the program's icon.
 static void registerAboutPictures() {
   Q_INIT_RESOURCE(about);
+  Q_INIT_RESOURCE(icon);
 }
 
 namespace quillon {

@@ -8,12 +8,8 @@
 #include "stamp/dosstamp.h"
 #include "stamp/stampfile.h"
 #include "ui/about/about.h"
+#include "ui/icon.h"
 #include "ui_main.h"
-
-// The window's icon lives in this static library; its resources must be pulled in by name.
-static void initMainWindowResources() {
-  Q_INIT_RESOURCE(mainwindow);
-}
 
 namespace quillon {
 namespace {
@@ -32,8 +28,9 @@ std::string bytesOf(const QString& text) {
 TForm1* Form1 = nullptr;
 
 TForm1::TForm1() : ui_(std::make_unique<Ui::TForm1>()) {
-  initMainWindowResources();
   setupLayout(*ui_);
+  // Set here, not in the layout: a layout's icon is decoded whole when the window is made.
+  setWindowIcon(programIcon());
   // The read-only pair is drawn on the button face, as the system draws fields one cannot edit.
   for (TEdit* shown : {ui_->Edit1, ui_->Edit2}) {
     QPalette palette = shown->palette();

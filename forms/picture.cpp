@@ -1,0 +1,156 @@
+#include "forms/picture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHash>
+#include <QIconEngine>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+#include <algorithm>
+#include <cmath>
+
+namespace quillon {
+
+struct ScaledPicture::Data {
+  QMap<int, QString> files;  // by width, narrowest first
+  QSize naturalSize;
+  QHash<int, QImage> renders;   // decoded, by render width
+  QHash<int, QPixmap> pixmaps;  // drawn, by device width
+};
+
+namespace {
+
+QMap<int, QString> rendersIn(const QString& folder) {
+  QMap<int, QString> files;
+  const QStringList names = QDir(folder).entryList({QStringLiteral("*.png")}, QDir::Files);
+  for (const QString& name : names) {
+    bool number = false;
+    const int width = name.chopped(4).toInt(&number);
+    if (number && width > 0) {
+      files.insert(width, folder + u'/' + name);
+    }
+  }
+  return files;
+}
+
+}  // namespace
+
+ScaledPicture::ScaledPicture(const QString& folder, QSize naturalSize)
+    : ScaledPicture(rendersIn(folder), naturalSize) {}
+
+ScaledPicture::ScaledPicture(const QMap<int, QString>& files, QSize naturalSize) {
+  if (files.isEmpty() || naturalSize.isEmpty() || files.firstKey() <= 0) {
+    return;
+  }
+  data_ = std::make_shared<Data>();
+  data_->files = files;
+  data_->naturalSize = naturalSize;
+}
+
+QSize ScaledPicture::naturalSize() const {
+  return data_ ? data_->naturalSize : QSize();
+}
+
+QList<int> ScaledPicture::renderWidths() const {
+  return data_ ? data_->files.keys() : QList<int>();
+}
+
+QPixmap ScaledPicture::pixmap(qreal ratio) const {
+  if (!data_) {
+    return QPixmap();
+  }
+  const int width = static_cast<int>(std::lround(data_->naturalSize.width() * ratio));
+  QPixmap pixmap = pixmapOfWidth(width);
+  pixmap.setDevicePixelRatio(ratio);
+  return pixmap;
+}
+
+QPixmap ScaledPicture::pixmapOfWidth(int width) const {
+  if (!data_ || width <= 0) {
+    return QPixmap();
+  }
+  if (const auto drawn = data_->pixmaps.constFind(width); drawn != data_->pixmaps.cend()) {
+    return *drawn;
+  }
+  const auto wider = data_->files.lowerBound(width);
+  const int render = wider != data_->files.cend() ? wider.key() : data_->files.lastKey();
+  auto decoded = data_->renders.find(render);
+  if (decoded == data_->renders.end()) {
+    // The format named and no guessing: Qt's built-in PNG reader. Guessing would load every
+    // image-format plugin to ask each whether it reads the file.
+    QImageReader reader(data_->files.value(render), "png");
+    reader.setAutoDetectImageFormat(false);
+    decoded = data_->renders.insert(render, reader.read());
+  }
+  const QImage& image = *decoded;
+  QPixmap pixmap = QPixmap::fromImage(image.width() == width || image.isNull()
+                                          ? image
+                                          : image.scaledToWidth(width, Qt::SmoothTransformation));
+  data_->pixmaps.insert(width, pixmap);
+  return pixmap;
+}
+
+QList<int> ScaledPicture::decodedRenders() const {
+  if (!data_) {
+    return {};
+  }
+  QList<int> widths = data_->renders.keys();
+  std::sort(widths.begin(), widths.end());
+  return widths;
+}
+
+namespace {
+
+// Draws from a picture's renders, offering the given sizes only.
+class SizedIconEngine : public QIconEngine {
+ public:
+  SizedIconEngine(ScaledPicture picture, const QList<int>& sizes) : picture_(std::move(picture)) {
+    for (const int size : sizes) {
+      sizes_.append(QSize(size, size));
+    }
+  }
+
+  // Called with the size in device pixels (QIcon multiplies by the ratio).
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State /*state*/) override {
+    const int width = std::min(size.width(), size.height());
+    QPixmap pixmap = picture_.pixmapOfWidth(width);
+    if (mode != QIcon::Normal && !pixmap.isNull() && QApplication::style() != nullptr) {
+      QStyleOption option;
+      option.palette = QApplication::palette();
+      pixmap = QApplication::style()->generatedIconPixmap(mode, pixmap, &option);
+    }
+    return pixmap;
+  }
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    const qreal ratio = painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1;
+    QPixmap drawn = pixmap(rect.size() * ratio, mode, state);
+    drawn.setDevicePixelRatio(ratio);
+    painter->drawPixmap(rect, drawn);
+  }
+
+  QList<QSize> availableSizes(QIcon::Mode /*mode*/, QIcon::State /*state*/) override {
+    return sizes_;
+  }
+
+  QIconEngine* clone() const override { return new SizedIconEngine(*this); }
+  QString key() const override { return QStringLiteral("quillon.sized"); }
+
+ private:
+  ScaledPicture picture_;
+  QList<QSize> sizes_;
+};
+
+}  // namespace
+
+QIcon scaledIcon(const ScaledPicture& picture, const QList<int>& sizes) {
+  if (picture.isNull()) {
+    return QIcon();
+  }
+  return QIcon(new SizedIconEngine(picture, sizes));
+}
+
+}  // namespace quillon
