@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "stamp/datetext.h"
 #include "stamp/localeformats.h"
 #include "stamp/stamp.h"
+#include "stamp/texttostamp.h"
 
 namespace quillon::testing {
 
@@ -44,6 +44,7 @@ enum class Formats {
   sameSeparators,  // d.m.yyyy, "." for both, h.mm.ss as fi_FI
   blanksInDate,    // yyyy. mm. dd., "." and ":", as hu_HU
   greekMarkers,    // d/m/yyyy, h:mm:ss AMPM, markers π.μ./μ.μ.
+  eweMarkers,      // m/d/yyyy, AMPM h:mm:ss, markers ŋdi/ɣetrɔ as ee_GH
   wideSeparators,  // yyyy。mm。dd with "。" and "ː", two- and three-byte characters
   noDateLetters,   // a pattern without d, m or y: month-day-year
 };
@@ -83,6 +84,11 @@ inline LocaleFormats formatsOf(Formats which) {
       f.dateShortPattern = "d/m/yyyy", f.dateSep = "/", f.timeSep = ":";
       f.timeLongPattern = timePatternOf(false, true, false);
       f.amMark = "π.μ.", f.pmMark = "μ.μ.";
+      break;
+    case Formats::eweMarkers:
+      f.dateShortPattern = "m/d/yyyy", f.dateSep = "/", f.timeSep = ":";
+      f.timeLongPattern = timePatternOf(false, true, true);
+      f.amMark = "ŋdi", f.pmMark = "ɣetrɔ";
       break;
     case Formats::wideSeparators:
       f.dateShortPattern = "yyyy/mm/dd", f.dateSep = "。", f.timeSep = "ː";

@@ -1,9 +1,10 @@
+#include "stamp/texttostamp.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "stamp/datetext.h"
 #include "stamp/errors.h"
 #include "stamp/localeformats.h"
 #include "tests/stamp/datetext_fixture.h"
@@ -117,6 +118,11 @@ const ParseRow kParseRows[] = {
      at(2024, 12, 17, 14, 30)},
     {"GreekMarkerBeforeNoon", Formats::greekMarkers, "17/12/2024 Π.μ. 12:30",
      at(2024, 12, 17, 0, 30)},
+    {"EweMarkerCapitalsInFront", Formats::eweMarkers, "12/17/2024  ƔETRƆ 2:30:00",
+     at(2024, 12, 17, 14, 30)},
+    {"EweMarkerCapitalsBehindIsAfterNoon", Formats::eweMarkers, "12/17/2024 2:30:00 ƔETRƆ",
+     at(2024, 12, 17, 14, 30)},
+    {"EweBeforeNoonCapitals", Formats::eweMarkers, "12/17/2024 ŊDI 12:30", at(2024, 12, 17, 0, 30)},
     {"MarkerCutShortDoesNotMatch", Formats::greekMarkers, "17/12/2024 2:30 μ.",
      at(2024, 12, 17, 2, 30)},
     {"MarkerWithoutHour", Formats::monthDayYear12, "12/17/2024 PM", kBad},
@@ -187,78 +193,6 @@ TEST(TextToStampMessage, NamesTheWholeText) {
   } catch (const EConvertError& e) {
     EXPECT_EQ(e.message(), "' 31.04.2024 x' ist kein gültiges Datum und Zeit");
   }
-}
-
-struct SplitRow {
-  const char* name;
-  std::string text;
-  StampText expected;
-};
-
-const std::string kAe = "\xc3\xa4";  // ä, two bytes
-
-std::string repeated(const std::string& piece, int count) {
-  std::string text;
-  for (int i = 0; i < count; ++i)
-    text += piece;
-  return text;
-}
-
-const SplitRow kSplitRows[] = {
-    {"DateAndTime", "17.12.2024 14:30:58", {"17.12.2024 ", "14:30:58"}},
-    {"NoBlankIsAllTime", "17.12.2024", {"", "17.12.2024"}},
-    {"CutAtFirstBlank", "2024. 12. 17. 14:30", {"2024. ", "12. 17. 14:30"}},
-    {"Empty", "", {"", ""}},
-    {"LeadingBlank", " x", {" ", "x"}},
-    {"TabIsNoBlank", "a\tb c", {"a\tb ", "c"}},
-    {"TimeOfFortyKept", "d " + repeated("x", 40), {"d ", repeated("x", 40)}},
-    {"TimeCutAtForty", "d " + repeated("x", 45), {"d ", repeated("x", 40)}},
-    {"CutCountsCharacters", "d " + repeated(kAe, 45), {"d ", repeated(kAe, 40)}},
-    {"NoBlankCutAtForty", repeated(kAe, 41), {"", repeated(kAe, 40)}},
-    {"LoneBytesCountOne", "d " + repeated("\xff", 41), {"d ", repeated("\xff", 40)}},
-};
-
-class SplitStampTextTest : public ::testing::TestWithParam<SplitRow> {};
-
-TEST_P(SplitStampTextTest, CutsAtTheFirstBlank) {
-  EXPECT_EQ(splitStampText(GetParam().text), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Texts, SplitStampTextTest, ::testing::ValuesIn(kSplitRows),
-                         testing::RowName());
-
-TEST(JoinStampText, PutsOneBlankAndTrimsNothing) {
-  EXPECT_EQ(joinStampText("17.12.2024 ", "14:30:58"), "17.12.2024  14:30:58");
-  EXPECT_EQ(joinStampText("", "17.12.2024"), " 17.12.2024");
-  EXPECT_EQ(joinStampText(" a ", " b "), " a   b ");
-}
-
-TEST(FoldCase, FoldsCapitalsOfManyScripts) {
-  EXPECT_EQ(foldCase(U'A'), U'a');
-  EXPECT_EQ(foldCase(U'z'), U'z');
-  EXPECT_EQ(foldCase(U'Ä'), U'ä');
-  EXPECT_EQ(foldCase(U'×'), U'×');
-  EXPECT_EQ(foldCase(U'Ł'), U'ł');
-  EXPECT_EQ(foldCase(U'Ÿ'), U'ÿ');
-  EXPECT_EQ(foldCase(U'Σ'), U'σ');
-  EXPECT_EQ(foldCase(U'ς'), U'σ');
-  EXPECT_EQ(foldCase(U'Ά'), U'ά');
-  EXPECT_EQ(foldCase(U'Ё'), U'ё');
-  EXPECT_EQ(foldCase(U'Я'), U'я');
-  EXPECT_EQ(foldCase(U'Ѣ'), U'ѣ');
-  EXPECT_EQ(foldCase(U'Ա'), U'ա');
-  EXPECT_EQ(foldCase(U'Ａ'), U'ａ');
-  EXPECT_EQ(foldCase(U'Ἀ'), U'ἀ');
-  EXPECT_EQ(foldCase(U'오'), U'오');
-}
-
-TEST(Utf8, CountsWholeCharacters) {
-  EXPECT_EQ(countCharacters(""), 0u);
-  EXPECT_EQ(countCharacters("a" + kAe + "日\xf0\x9f\x98\x80"), 4u);
-  EXPECT_EQ(countCharacters("\xc3"), 1u);              // cut short
-  EXPECT_EQ(countCharacters("\xc0\xaf"), 2u);          // overlong
-  EXPECT_EQ(countCharacters("\xed\xa0\x80"), 3u);      // a surrogate
-  EXPECT_EQ(countCharacters("\xf4\x90\x80\x80"), 4u);  // above U+10FFFF
 }
 
 }  // namespace

@@ -6,9 +6,10 @@
 #include <QString>
 
 #include "forms/services.h"
-#include "stamp/datetext.h"
 #include "stamp/dosstamp.h"
 #include "stamp/stampfile.h"
+#include "stamp/stamptext.h"
+#include "stamp/texttostamp.h"
 #include "ui/about/about.h"
 #include "ui/icon.h"
 #include "ui_main.h"
