@@ -105,30 +105,27 @@ void appendNumber(std::string& out, unsigned value, std::size_t width) {
 
 // What the tokens write of one value, decoded once for the whole pattern.
 struct StampFields {
-  StampDate date;
-  StampClock clock;
+  CivilTime time;
   std::size_t weekday;  // 0 = Sunday; also for a value outside the calendar
   std::size_t month;    // 0 = January; also for a value outside the calendar
 };
 
 StampFields fieldsOf(Stamp value) noexcept {
-  StampFields fields{{}, {}, 0, 0};
-  dateAndClockOfStamp(value, fields.date, fields.clock);
+  StampFields fields{civilTimeOfStamp(value), 0, 0};
   // weekdayOfStamp: 1 = Sunday; a value outside the calendar takes the names of Sunday.
-  if (fields.date.year != 0)
+  if (fields.time.year != 0)
     fields.weekday = static_cast<std::size_t>(weekdayOfStamp(value) - 1);
-  if (fields.date.month != 0)
-    fields.month = fields.date.month - 1u;
+  if (fields.time.month != 0)
+    fields.month = fields.time.month - 1u;
   return fields;
 }
 
 void appendFields(std::string& out, std::string_view pattern, const StampFields& fields) {
   const LocaleFormats& f = localeFormats;
-  const StampDate& date = fields.date;
-  const StampClock& clock = fields.clock;
+  const CivilTime& time = fields.time;
   const std::size_t weekday = fields.weekday;
   const std::size_t month = fields.month;
-  const bool beforeNoon = clock.hour < 12;
+  const bool beforeNoon = time.hour < 12;
 
   char lastLetter = 0;  // lower case; an m taken as a minute counts as n
   bool markerBefore = false;
@@ -198,14 +195,14 @@ void appendFields(std::string& out, std::string_view pattern, const StampFields&
     switch (token) {
       case 'y':
         if (run <= 2) {
-          appendNumber(out, date.year % 100u, 2);
+          appendNumber(out, time.year % 100u, 2);
         } else {
-          appendNumber(out, date.year, 4);
+          appendNumber(out, time.year, 4);
         }
         break;
       case 'm':
         if (run <= 2) {
-          appendNumber(out, date.month, run);
+          appendNumber(out, time.month, run);
         } else if (run == 3) {
           out += f.monthAbbrevs[month];
         } else {
@@ -214,7 +211,7 @@ void appendFields(std::string& out, std::string_view pattern, const StampFields&
         break;
       case 'd':
         if (run <= 2) {
-          appendNumber(out, date.day, run);
+          appendNumber(out, time.day, run);
         } else if (run == 3) {
           out += f.dayAbbrevs[weekday];
         } else {
@@ -222,7 +219,7 @@ void appendFields(std::string& out, std::string_view pattern, const StampFields&
         }
         break;
       case 'h': {
-        unsigned hour = clock.hour;
+        unsigned hour = time.hour;
         if (markerBefore || markerAhead(pattern, i + run)) {
           hour = hour % 12 == 0 ? 12 : hour % 12;
         }
@@ -230,10 +227,10 @@ void appendFields(std::string& out, std::string_view pattern, const StampFields&
         break;
       }
       case 'n':
-        appendNumber(out, clock.minute, width);
+        appendNumber(out, time.minute, width);
         break;
       case 's':
-        appendNumber(out, clock.second, width);
+        appendNumber(out, time.second, width);
         break;
       default:
         out.append(pattern.substr(i, run));
@@ -261,7 +258,7 @@ std::string stampToText(Stamp value) {
   std::string out;
   out.reserve(f.dateShortPattern.size() + f.timeLongPattern.size() + 16);
   appendFields(out, f.dateShortPattern, fields);
-  if (fields.clock.hour != 0 || fields.clock.minute != 0 || fields.clock.second != 0) {
+  if (fields.time.hour != 0 || fields.time.minute != 0 || fields.time.second != 0) {
     out += ' ';
     appendFields(out, f.timeLongPattern, fields);
   }
