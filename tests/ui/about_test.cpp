@@ -551,7 +551,6 @@ TEST_F(AboutBoxTest, ThePicturesAreDecodedAtTheFirstShowingAndNotBefore) {
     logoRenders = logo->scaledPicture().decodedRenders();
   });
   const int width = static_cast<int>(std::lround(32 * box.devicePixelRatioF()));
-  // One list: each call of renderWidths makes a new one.
   const QList<int> widths = icon->scaledPicture().renderWidths();
   const int render = *std::lower_bound(widths.cbegin(), widths.cend(), width);
   EXPECT_EQ(iconRenders, QList<int>({render})) << "only the render for the screen's pixel ratio";
