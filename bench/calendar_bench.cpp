@@ -54,7 +54,7 @@ void CalendarQuillon(benchmark::State& state) {
   for (auto _ : state) {
     const Ymd& d = in[i++ % kInputs];
     const Stamp value = quillon::stampFromDate(d.year, d.month, d.day);
-    const quillon::StampDate date = quillon::dateOfStamp(value);
+    const quillon::CivilTime date = quillon::dateOfStamp(value);
     keepFields(date.year, date.month, date.day);
   }
 }

@@ -11,11 +11,13 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bench/interleave.h"
 #include "stamp/dosstamp.h"
+#include "stamp/localtime.h"
 #include "stamp/stampfile.h"
 
 namespace {
@@ -102,17 +104,9 @@ constexpr std::array<quillon::DosStamp, 2> kPacked = {
 std::array<std::time_t, 2> instants() {
   std::array<std::time_t, 2> out{};
   for (std::size_t i = 0; i < out.size(); ++i) {
-    quillon::DosDateTime f;
-    quillon::splitDosStamp(kPacked[i], f);
-    std::tm tm{};
-    tm.tm_year = f.year - 1900;
-    tm.tm_mon = f.month - 1;
-    tm.tm_mday = f.day;
-    tm.tm_hour = f.hour;
-    tm.tm_min = f.minute;
-    tm.tm_sec = f.second;
-    tm.tm_isdst = -1;
-    out[i] = std::mktime(&tm);
+    quillon::CivilTime local;
+    quillon::splitDosStamp(kPacked[i], local);
+    out[i] = static_cast<std::time_t>(quillon::instantOfLocalTime(local, std::nullopt).value_or(0));
   }
   return out;
 }

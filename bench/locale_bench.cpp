@@ -17,9 +17,10 @@
 #include <vector>
 
 #include "platform/localesource.h"
-#include "stamp/datetext.h"
 #include "stamp/localeformats.h"
 #include "stamp/stamp.h"
+#include "stamp/stamptext.h"
+#include "stamp/texttostamp.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ std::vector<std::string> textsOf(const std::vector<quillon::Stamp>& stamps) {
 }
 
 double nanosecondsAText(const QLocale& locale, const std::vector<std::string>& texts) {
-  quillon::readLocaleFormats(quillon::localeSourceOf(locale));
+  quillon::readLocaleFormats(quillon::localeItemsOf(locale));
   double sink = 0;
   for (const std::string& t : texts)
     sink += quillon::textToStamp(t);
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
   }
   const std::vector<quillon::Stamp> stamps = instants();
   const QLocale english(QLocale::English, QLocale::UnitedStates);
-  quillon::readLocaleFormats(quillon::localeSourceOf(english));
+  quillon::readLocaleFormats(quillon::localeItemsOf(english));
   const std::vector<std::string> englishTexts = textsOf(stamps);
 
   const QList<QLocale> locales =
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
       continue;
     }
     seen.push_back(name);
-    quillon::readLocaleFormats(quillon::localeSourceOf(locale));
+    quillon::readLocaleFormats(quillon::localeItemsOf(locale));
     const std::vector<std::string> texts = textsOf(stamps);
     if (texts.empty()) {
       ++unreadable;

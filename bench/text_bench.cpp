@@ -18,9 +18,10 @@
 
 #include "bench/interleave.h"
 #include "platform/systemlocale.h"
-#include "stamp/datetext.h"
 #include "stamp/localeformats.h"
 #include "stamp/stamp.h"
+#include "stamp/stamptext.h"
+#include "stamp/texttostamp.h"
 
 namespace {
 
@@ -43,21 +44,20 @@ const std::array<Instant, kInputs>& instants() {
     for (auto& in : out) {
       const int s = second(random);
       in.stamp = day(random) + s / 86'400.0;
-      const quillon::StampDate d = quillon::dateOfStamp(in.stamp);
-      const quillon::StampClock c = quillon::clockOfStamp(in.stamp);
+      const quillon::CivilTime t = quillon::civilTimeOfStamp(in.stamp);
       in.tm = std::tm{};
-      in.tm.tm_year = d.year - 1900;
-      in.tm.tm_mon = d.month - 1;
-      in.tm.tm_mday = d.day;
-      in.tm.tm_hour = c.hour;
-      in.tm.tm_min = c.minute;
-      in.tm.tm_sec = c.second;
+      in.tm.tm_year = t.year - 1900;
+      in.tm.tm_mon = t.month - 1;
+      in.tm.tm_mday = t.day;
+      in.tm.tm_hour = t.hour;
+      in.tm.tm_min = t.minute;
+      in.tm.tm_sec = t.second;
       in.tm.tm_isdst = -1;
       std::tm normal = in.tm;
       std::mktime(&normal);  // fills in the weekday and the day of the year for strftime
       in.tm.tm_wday = normal.tm_wday;
       in.tm.tm_yday = normal.tm_yday;
-      in.qt = QDateTime(QDate(d.year, d.month, d.day), QTime(c.hour, c.minute, c.second));
+      in.qt = QDateTime(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second));
     }
     return out;
   }();

@@ -159,11 +159,13 @@ void TForm::centreOnScreen() {
 }
 
 bool TForm::event(QEvent* event) {
+  // A first showing still to be centred is placed at whichever of these comes first once the
+  // window manager has framed the window and reported the frame.
   switch (event->type()) {
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Show:
-    case QEvent::Expose:
+    case QEvent::Paint:
     case QEvent::WindowActivate:
       if (centringPending_ && isVisible() && hasFrame()) {
         centringPending_ = false;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "stamp/characters.h"
+
 namespace quillon {
 namespace {
 
@@ -29,10 +31,6 @@ struct Piece {
   int count = 0;
   QString text;
 };
-
-bool isAsciiLetter(char16_t c) {
-  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
 
 // Reads a Qt format: text between single quotes is literal, two single quotes are one; a run of
 // one of fieldLetters is a field (d and M at most four long, as Qt reads them); every other
@@ -174,20 +172,16 @@ DateItems shortDateOf(const QLocale& locale) {
 
 struct ClockItems {
   std::optional<std::string> separator;
-  std::optional<std::string> hourLeadingZero;
-  std::optional<std::string> clockKind;
-  std::optional<std::string> markerInFront;
+  std::optional<int> hourLeadingZero;
+  std::optional<int> clockKind;
+  std::optional<int> markerInFront;
 };
-
-std::string flagText(bool on) {
-  return on ? "1" : "0";
-}
 
 constexpr char16_t kTimeLetters[] = u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 ClockItems clockOf(const QLocale& locale) {
   if (locale.language() == QLocale::C)
-    return {":", "1", "1", "0"};
+    return {":", 1, 1, 0};
   const QList<Piece> pieces = piecesOf(locale.timeFormat(QLocale::ShortFormat), kTimeLetters);
   qsizetype hour = -1, marker = -1;
   for (qsizetype i = 0; i < pieces.size(); ++i) {
@@ -203,51 +197,36 @@ ClockItems clockOf(const QLocale& locale) {
   if (hour + 2 < pieces.size() && pieces[hour + 1].letter == 0 && pieces[hour + 2].letter == u'm') {
     separator = separatorOf(pieces[hour + 1].text);
   }
-  // The flags are built as new strings: assigning a literal to a std::optional<std::string> draws
-  // a false -Wrestrict from GCC 12 at -O3.
-  return {std::move(separator), flagText(pieces[hour].count >= 2), flagText(marker < 0),
-          flagText(marker >= 0 && marker < hour)};
+  return {std::move(separator), pieces[hour].count >= 2 ? 1 : 0, marker < 0 ? 1 : 0,
+          marker >= 0 && marker < hour ? 1 : 0};
 }
 
 }  // namespace
 
-std::optional<std::string> localeItemOf(const QLocale& locale, LocaleItem item, int index) {
-  switch (item) {
-    case LocaleItem::shortDatePattern:
-      return shortDateOf(locale).pattern;
-    case LocaleItem::dateSeparator:
-      return shortDateOf(locale).separator;
-    case LocaleItem::timeSeparator:
-      return clockOf(locale).separator;
-    case LocaleItem::hourLeadingZero:
-      return clockOf(locale).hourLeadingZero;
-    case LocaleItem::clockKind:
-      return clockOf(locale).clockKind;
-    case LocaleItem::markerInFront:
-      return clockOf(locale).markerInFront;
-    case LocaleItem::amMark:
-      return utf8(locale.amText());
-    case LocaleItem::pmMark:
-      return utf8(locale.pmText());
-    case LocaleItem::monthAbbrev:
-    case LocaleItem::monthName:
-      if (index < 0 || index > 11)
-        return std::nullopt;
-      return utf8(locale.monthName(
-          index + 1, item == LocaleItem::monthName ? QLocale::LongFormat : QLocale::ShortFormat));
-    case LocaleItem::dayAbbrev:
-    case LocaleItem::dayName:
-      // Qt counts the days from Monday = 1, as the items do from Monday = 0.
-      if (index < 0 || index > 6)
-        return std::nullopt;
-      return utf8(locale.dayName(
-          index + 1, item == LocaleItem::dayName ? QLocale::LongFormat : QLocale::ShortFormat));
+LocaleItems localeItemsOf(const QLocale& locale) {
+  DateItems date = shortDateOf(locale);
+  ClockItems clock = clockOf(locale);
+  LocaleItems items;
+  items.shortDatePattern = std::move(date.pattern);
+  items.dateSeparator = std::move(date.separator);
+  items.timeSeparator = std::move(clock.separator);
+  items.hourLeadingZero = clock.hourLeadingZero;
+  items.clockKind = clock.clockKind;
+  items.markerInFront = clock.markerInFront;
+  items.amMark = utf8(locale.amText());
+  items.pmMark = utf8(locale.pmText());
+  for (std::size_t m = 0; m < 12; ++m) {
+    const int month = static_cast<int>(m) + 1;
+    items.monthAbbrevs[m] = utf8(locale.monthName(month, QLocale::ShortFormat));
+    items.monthNames[m] = utf8(locale.monthName(month, QLocale::LongFormat));
   }
-  return std::nullopt;
-}
-
-LocaleSource localeSourceOf(const QLocale& locale) {
-  return [locale](LocaleItem item, int index) { return localeItemOf(locale, item, index); };
+  // Qt counts the days from Monday = 1, as the items do from Monday = 0.
+  for (std::size_t d = 0; d < 7; ++d) {
+    const int day = static_cast<int>(d) + 1;
+    items.dayAbbrevs[d] = utf8(locale.dayName(day, QLocale::ShortFormat));
+    items.dayNames[d] = utf8(locale.dayName(day, QLocale::LongFormat));
+  }
+  return items;
 }
 
 }  // namespace quillon

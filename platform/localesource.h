@@ -1,5 +1,5 @@
-// The locale source over a QLocale: Qt's locale data turned into the items that readLocaleFormats
-// reads, each with its meaning there.
+// The locale source over a QLocale: Qt's locale data turned into the typed items that
+// readLocaleFormats reads, each with its meaning there.
 //
 // - The short date is Qt's short date format in the pattern language of formatStamp, with a
 //   two-digit year widened to four digits (else 1989 would be read back as 2089). Its separator is
@@ -20,16 +20,12 @@
 #pragma once
 
 #include <QLocale>
-#include <optional>
-#include <string>
 
 #include "stamp/localeformats.h"
 
 namespace quillon {
 
-std::optional<std::string> localeItemOf(const QLocale& locale, LocaleItem item, int index);
-
-// A source over a copy of locale.
-LocaleSource localeSourceOf(const QLocale& locale);
+// Reads Qt's short date and time formats once each, and the markers and names.
+LocaleItems localeItemsOf(const QLocale& locale);
 
 }  // namespace quillon

@@ -21,11 +21,11 @@ QLocale systemTimeLocale() {
 }
 
 void loadSystemLocaleFormats() {
-  readLocaleFormats(localeSourceOf(systemTimeLocale()));
+  readLocaleFormats(localeItemsOf(systemTimeLocale()));
 }
 
 void reloadSystemLocaleFormats() {
-  rereadLocaleFormats(localeSourceOf(systemTimeLocale()));
+  rereadLocaleFormats(localeItemsOf(systemTimeLocale()));
 }
 
 }  // namespace quillon

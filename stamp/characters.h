@@ -1,5 +1,5 @@
 // Texts as whole characters: UTF-8 decoding and the case-blind comparison of the day-half
-// markers.
+// markers; and the ASCII case of pattern letters and file-name endings.
 //
 // Texts are UTF-8. A byte that starts no well-formed sequence (a cut-short, overlong or surrogate
 // form, or one above U+10FFFF) counts as one character of its own, which equals only the same
@@ -12,6 +12,14 @@
 #include <string_view>
 
 namespace quillon {
+
+template <class Char>
+constexpr bool isAsciiLetter(Char c) noexcept {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+constexpr char lowerAscii(char c) noexcept {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // The length of the character at byte at (at < text.size()): the length of a well-formed
 // sequence, else 1.

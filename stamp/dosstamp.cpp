@@ -16,20 +16,21 @@ constexpr DosStamp packFields(std::uint32_t year, std::uint32_t month, std::uint
   return std::bit_cast<DosStamp>(dateWord << 16 | timeWord);
 }
 
-constexpr DosDateTime unpackFields(DosStamp packed) noexcept {
+constexpr CivilTime unpackFields(DosStamp packed) noexcept {
   const auto bits = std::bit_cast<std::uint32_t>(packed);
   return {static_cast<std::uint16_t>((bits >> 25) + 1980),
           static_cast<std::uint16_t>((bits >> 21) & 15),
           static_cast<std::uint16_t>((bits >> 16) & 31),
           static_cast<std::uint16_t>((bits >> 11) & 31),
           static_cast<std::uint16_t>((bits >> 5) & 63),
-          static_cast<std::uint16_t>((bits & 31) * 2)};
+          static_cast<std::uint16_t>((bits & 31) * 2),
+          0};
 }
 
 }  // namespace
 
 Stamp unpackDosStamp(DosStamp packed) {
-  const DosDateTime f = unpackFields(packed);
+  const CivilTime f = unpackFields(packed);
   // The date is decoded first, so a value that is no date at all (-1, 0) fails as a date.
   const Stamp date = stampFromDate(f.year, f.month, f.day);
   const Stamp time = stampFromClock(f.hour, f.minute, f.second, 0);
@@ -37,15 +38,13 @@ Stamp unpackDosStamp(DosStamp packed) {
 }
 
 DosStamp packDosStamp(Stamp value) noexcept {
-  StampDate date;
-  StampClock clock;
-  dateAndClockOfStamp(value, date, clock);
-  if (date.year < 1980 || date.year > 2099)
+  const CivilTime t = civilTimeOfStamp(value);
+  if (t.year < 1980 || t.year > 2099)
     return kDosStampOutOfRange;
-  return packFields(date.year, date.month, date.day, clock.hour, clock.minute, clock.second);
+  return packFields(t.year, t.month, t.day, t.hour, t.minute, t.second);
 }
 
-DosStamp joinDosStamp(const DosDateTime& fields) noexcept {
+DosStamp joinDosStamp(const CivilTime& fields) noexcept {
   Stamp ignored = 0;
   if (fields.year < 1980 || fields.year > 2107 ||
       !tryStampFromDate(fields.year, fields.month, fields.day, ignored) || fields.hour > 23 ||
@@ -56,8 +55,8 @@ DosStamp joinDosStamp(const DosDateTime& fields) noexcept {
                     fields.second);
 }
 
-bool splitDosStamp(DosStamp packed, DosDateTime& fields) noexcept {
-  const DosDateTime split = unpackFields(packed);
+bool splitDosStamp(DosStamp packed, CivilTime& fields) noexcept {
+  const CivilTime split = unpackFields(packed);
   Stamp ignored = 0;
   if (!tryStampFromDate(split.year, split.month, split.day, ignored) || split.hour > 23 ||
       split.minute > 59 || split.second > 58) {

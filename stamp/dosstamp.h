@@ -31,22 +31,12 @@ Stamp unpackDosStamp(DosStamp packed);
 // dropped and an odd second loses its lowest bit. Never raises.
 DosStamp packDosStamp(Stamp value) noexcept;
 
-// The fields of a packed value as a calendar date and clock time, the second already doubled.
-struct DosDateTime {
-  std::uint16_t year = 0;    // 1980-2107
-  std::uint16_t month = 0;   // 1-12
-  std::uint16_t day = 0;     // 1 to the month's length
-  std::uint16_t hour = 0;    // 0-23
-  std::uint16_t minute = 0;  // 0-59
-  std::uint16_t second = 0;  // 0-58, even
-  friend bool operator==(const DosDateTime&, const DosDateTime&) = default;
-};
-
 // The whole range of the format, 1980-2107, for file times (unlike packDosStamp, which stops at
-// 2099). joinDosStamp gives -1 for a year outside 1980-2107 or any other invalid field; an odd
+// 2099), with the date and time as fields: the second already doubled, the millisecond 0 and
+// ignored. joinDosStamp gives -1 for a year outside 1980-2107 or any other invalid field; an odd
 // second loses its lowest bit. splitDosStamp gives false for a value that is no valid date and
 // time (0 and -1 among them) and leaves fields alone.
-DosStamp joinDosStamp(const DosDateTime& fields) noexcept;
-bool splitDosStamp(DosStamp packed, DosDateTime& fields) noexcept;
+DosStamp joinDosStamp(const CivilTime& fields) noexcept;
+bool splitDosStamp(DosStamp packed, CivilTime& fields) noexcept;
 
 }  // namespace quillon

@@ -1,10 +1,6 @@
 #include "stamp/localeformats.h"
 
-#include <charconv>
 #include <cstddef>
-#include <string_view>
-#include <system_error>
-#include <utility>
 
 #include "stamp/characters.h"
 
@@ -19,45 +15,25 @@ constexpr std::size_t kMaxItemCharacters = 255;
 
 const LocaleFormats kBuiltIn;
 
-std::optional<std::string> readItem(const LocaleSource& source, LocaleItem item, int index) {
-  if (!source)
-    return std::nullopt;
-  std::optional<std::string> text = source(item, index);
-  if (text && countCharacters(*text) > kMaxItemCharacters)
-    return std::nullopt;
-  return text;
+// The item, unless it is longer than a locale text item can be.
+const std::optional<std::string>& readable(const std::optional<std::string>& item) {
+  static const std::optional<std::string> kUnreadable;
+  return item && countCharacters(*item) > kMaxItemCharacters ? kUnreadable : item;
 }
 
-std::string textItem(const LocaleSource& source, LocaleItem item, const std::string& fallback) {
-  std::optional<std::string> text = readItem(source, item, 0);
-  return text ? std::move(*text) : fallback;
+std::string textItem(const std::optional<std::string>& item, const std::string& fallback) {
+  return readable(item).value_or(fallback);
 }
 
 // Only exactly one character is taken; an empty separator would write and demand nothing
 // between the numbers, so it takes the default like a longer one.
-std::string separatorItem(const LocaleSource& source, LocaleItem item,
-                          const std::string& fallback) {
-  std::optional<std::string> text = readItem(source, item, 0);
-  return text && countCharacters(*text) == 1 ? std::move(*text) : fallback;
+std::string separatorItem(const std::optional<std::string>& item, const std::string& fallback) {
+  return item && countCharacters(*item) == 1 ? *item : fallback;
 }
 
-// Read as text ("0" when unreadable); a text that is no whole number counts as 0.
-int clockItem(const LocaleSource& source, LocaleItem item) {
-  const std::string text = textItem(source, item, "0");
-  std::string_view digits = text;
-  if (!digits.empty() && digits.front() == '+')
-    digits.remove_prefix(1);
-  int value = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (error != std::errc() || end != digits.data() + digits.size() || digits.empty())
-    return 0;
-  return value;
-}
-
-std::string nameItem(const LocaleSource& source, LocaleItem item, int index,
-                     const std::string& fallback) {
-  std::optional<std::string> text = readItem(source, item, index);
-  return text && !text->empty() ? std::move(*text) : fallback;
+std::string nameItem(const std::optional<std::string>& item, const std::string& fallback) {
+  const std::optional<std::string>& name = readable(item);
+  return name && !name->empty() ? *name : fallback;
 }
 
 }  // namespace
@@ -73,33 +49,32 @@ std::string timePatternOf(bool hourLeadingZero, bool twelveHourClock, bool marke
   return pattern;
 }
 
-void rereadLocaleFormats(const LocaleSource& source) {
+void rereadLocaleFormats(const LocaleItems& items) {
   LocaleFormats& f = localeFormats;
-  f.dateSep = separatorItem(source, LocaleItem::dateSeparator, kBuiltIn.dateSep);
-  f.dateShortPattern = textItem(source, LocaleItem::shortDatePattern, kBuiltIn.dateShortPattern);
-  f.timeSep = separatorItem(source, LocaleItem::timeSeparator, kBuiltIn.timeSep);
-  f.amMark = textItem(source, LocaleItem::amMark, kBuiltIn.amMark);
-  f.pmMark = textItem(source, LocaleItem::pmMark, kBuiltIn.pmMark);
-  const bool leadingZero = clockItem(source, LocaleItem::hourLeadingZero) != 0;
-  const bool twelveHour = clockItem(source, LocaleItem::clockKind) == 0;
-  const bool inFront = clockItem(source, LocaleItem::markerInFront) != 0;
+  f.dateSep = separatorItem(items.dateSeparator, kBuiltIn.dateSep);
+  f.dateShortPattern = textItem(items.shortDatePattern, kBuiltIn.dateShortPattern);
+  f.timeSep = separatorItem(items.timeSeparator, kBuiltIn.timeSep);
+  f.amMark = textItem(items.amMark, kBuiltIn.amMark);
+  f.pmMark = textItem(items.pmMark, kBuiltIn.pmMark);
+  // An unreadable clock item counts as 0.
+  const bool leadingZero = items.hourLeadingZero.value_or(0) != 0;
+  const bool twelveHour = items.clockKind.value_or(0) == 0;
+  const bool inFront = items.markerInFront.value_or(0) != 0;
   f.timeLongPattern = timePatternOf(leadingZero, twelveHour, inFront);
 }
 
-void readLocaleFormats(const LocaleSource& source) {
-  rereadLocaleFormats(source);
+void readLocaleFormats(const LocaleItems& items) {
+  rereadLocaleFormats(items);
   LocaleFormats& f = localeFormats;
-  for (int m = 0; m < 12; ++m) {
-    const auto i = static_cast<std::size_t>(m);
-    f.monthAbbrevs[i] = nameItem(source, LocaleItem::monthAbbrev, m, kBuiltIn.monthAbbrevs[i]);
-    f.monthNames[i] = nameItem(source, LocaleItem::monthName, m, kBuiltIn.monthNames[i]);
+  for (std::size_t m = 0; m < 12; ++m) {
+    f.monthAbbrevs[m] = nameItem(items.monthAbbrevs[m], kBuiltIn.monthAbbrevs[m]);
+    f.monthNames[m] = nameItem(items.monthNames[m], kBuiltIn.monthNames[m]);
   }
   // Our days run from Sunday (0) and the locale's from Monday (0): Sunday is the locale's 6.
-  for (int d = 0; d < 7; ++d) {
-    const auto i = static_cast<std::size_t>(d);
-    const int localeDay = (d + 6) % 7;
-    f.dayAbbrevs[i] = nameItem(source, LocaleItem::dayAbbrev, localeDay, kBuiltIn.dayAbbrevs[i]);
-    f.dayNames[i] = nameItem(source, LocaleItem::dayName, localeDay, kBuiltIn.dayNames[i]);
+  for (std::size_t d = 0; d < 7; ++d) {
+    const std::size_t localeDay = (d + 6) % 7;
+    f.dayAbbrevs[d] = nameItem(items.dayAbbrevs[localeDay], kBuiltIn.dayAbbrevs[d]);
+    f.dayNames[d] = nameItem(items.dayNames[localeDay], kBuiltIn.dayNames[d]);
   }
 }
 

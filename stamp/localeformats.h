@@ -1,15 +1,14 @@
 // LocaleFormats: the date and time conventions of the user's locale, read once at start-up into
 // the one process-wide record localeFormats, on which the date-time text rests.
 //
-// The items come from a LocaleSource (the platform's locale data turned into the meanings below);
-// an item the source cannot give takes its default. Texts are UTF-8 and every limit counts whole
-// characters. For example, a source that gives nothing at all leaves the defaults: the short date
-// "m/d/yy", "/" and ":", a 12-hour clock "h:mm:ss AMPM" with the markers "am" and "pm", and the
-// built-in German month and day names.
+// The items come from the platform's locale data as LocaleItems (below); an item the platform
+// cannot give takes its default. Texts are UTF-8 and every limit counts whole characters. For
+// example, items that are all unreadable leave the defaults: the short date "m/d/yy", "/" and
+// ":", a 12-hour clock "h:mm:ss AMPM" with the markers "am" and "pm", and the built-in German
+// month and day names.
 #pragma once
 
 #include <array>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -40,36 +39,34 @@ struct LocaleFormats {
 // Written by readLocaleFormats and rereadLocaleFormats only; read by the date-time text.
 extern LocaleFormats localeFormats;
 
-// The items a locale source gives, each with the meaning the date-time text reads into it.
-enum class LocaleItem {
-  shortDatePattern,  // the short date in the pattern language of formatStamp
-  dateSeparator,     // one character
-  timeSeparator,     // one character
-  amMark,            // designator of times before noon, may be empty
-  pmMark,            // designator of times after noon, may be empty
-  hourLeadingZero,   // a whole number: not 0 writes the hour with two digits
-  clockKind,         // a whole number: 0 is a 12-hour clock, anything else a 24-hour one
-  markerInFront,     // a whole number: not 0 puts the marker in front of the time
-  monthAbbrev,       // index 0-11, January first
-  monthName,         // index 0-11, January first
-  dayAbbrev,         // index 0-6, Monday first, as locales count their days
-  dayName,           // index 0-6, Monday first
+// What the platform read of the user's locale, each item with the meaning the date-time text
+// reads into it; nullopt where it could not be read.
+struct LocaleItems {
+  std::optional<std::string> shortDatePattern;  // in the pattern language of formatStamp
+  std::optional<std::string> dateSeparator;     // one character
+  std::optional<std::string> timeSeparator;     // one character
+  std::optional<std::string> amMark;            // designator of times before noon, may be empty
+  std::optional<std::string> pmMark;            // designator of times after noon, may be empty
+  std::optional<int> hourLeadingZero;           // not 0 writes the hour with two digits
+  std::optional<int> clockKind;                 // 0 is a 12-hour clock, anything else 24-hour
+  std::optional<int> markerInFront;             // not 0 puts the marker in front of the time
+  std::array<std::optional<std::string>, 12> monthAbbrevs, monthNames;  // January first
+  // Monday first, as locales count their days.
+  std::array<std::optional<std::string>, 7> dayAbbrevs, dayNames;
 };
 
-// One item of the locale, or nullopt when it cannot be read. index only counts for the names.
-using LocaleSource = std::function<std::optional<std::string>(LocaleItem item, int index)>;
-
-// Fills all of localeFormats from the source. It cannot fail:
+// Fills all of localeFormats from the items. It cannot fail:
 // - an unreadable text item, or one longer than 255 characters, takes its default; an empty one
 //   stays empty;
 // - a separator must be exactly one character, else the default applies;
-// - a clock item that is not a whole number counts as 0 (and an unreadable one is "0");
-// - an unreadable or empty name takes the built-in German name.
-void readLocaleFormats(const LocaleSource& source);
+// - an unreadable clock item counts as 0;
+// - an unreadable or empty name, or one longer than 255 characters, takes the built-in German
+//   name.
+void readLocaleFormats(const LocaleItems& items);
 
 // After a change of the system settings: reads the separators, the short date pattern, the
 // markers and the time pattern again; the month and day names keep their values.
-void rereadLocaleFormats(const LocaleSource& source);
+void rereadLocaleFormats(const LocaleItems& items);
 
 // The time pattern the clock items give: the hour with or without leading zero, ":mm:ss", and on
 // a 12-hour clock the marker "AMPM " in front or " AMPM" behind.

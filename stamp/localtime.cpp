@@ -20,16 +20,16 @@ constexpr std::size_t kSamples = 2 * kOffsetBoundHours + 1;
 
 static_assert(sizeof(std::time_t) == 8, "file times beyond 2038 need a 64-bit time_t");
 
-// The local time read as if it were UTC: seconds since 1970-01-01 00:00 of the same calendar.
 // Whether the file's current time lies in the 2-second slot that begins at the instant: writing
 // its own local time back then keeps the file at that instant.
 bool holdsCurrent(std::int64_t instant, std::optional<std::int64_t> current) noexcept {
   return current && *current - instant >= 0 && *current - instant < 2;
 }
 
+// The local time read as if it were UTC: seconds since 1970-01-01 00:00 of the same calendar.
 std::int64_t naiveSeconds(const CivilTime& local) noexcept {
   namespace chr = std::chrono;
-  const chr::sys_days day = chr::year{local.year} / local.month / local.day;
+  const chr::sys_days day = chr::year{local.year} / chr::month{local.month} / chr::day{local.day};
   return static_cast<std::int64_t>(day.time_since_epoch().count()) * 86'400 +
          local.hour * kSecondsPerHour + local.minute * 60 + local.second;
 }
@@ -41,10 +41,16 @@ std::optional<CivilTime> localTimeAt(std::int64_t instant) noexcept {
   std::tm tm{};
   if (localtime_r(&t, &tm) == nullptr)
     return std::nullopt;
-  // std::chrono's calendar holds years -32767 to 32767; files are never dated outside it.
-  if (tm.tm_year < -32'767 - 1900 || tm.tm_year > 32'767 - 1900)
+  // The calendar's years; files are never dated outside them.
+  if (tm.tm_year < 1 - 1900 || tm.tm_year > 9'999 - 1900)
     return std::nullopt;
-  return CivilTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+  return CivilTime{static_cast<std::uint16_t>(tm.tm_year + 1900),
+                   static_cast<std::uint16_t>(tm.tm_mon + 1),
+                   static_cast<std::uint16_t>(tm.tm_mday),
+                   static_cast<std::uint16_t>(tm.tm_hour),
+                   static_cast<std::uint16_t>(tm.tm_min),
+                   static_cast<std::uint16_t>(tm.tm_sec),
+                   0};
 }
 
 namespace {
@@ -147,6 +153,14 @@ std::optional<std::int64_t> instantOfLocalTime(const CivilTime& local,
     return early;
   }
   return scanInstantOfLocalTime(wanted, current);
+}
+
+int localClockYear() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm local{};
+  if (localtime_r(&now, &local) == nullptr)
+    return 1970;
+  return local.tm_year + 1900;
 }
 
 }  // namespace quillon

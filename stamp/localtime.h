@@ -16,26 +16,21 @@
 #include <cstdint>
 #include <optional>
 
+#include "stamp/civiltime.h"
+
 namespace quillon {
 
-// A local calendar date and clock time to the second.
-struct CivilTime {
-  int year = 0;
-  int month = 0;   // 1-12
-  int day = 0;     // 1-31
-  int hour = 0;    // 0-23
-  int minute = 0;  // 0-59
-  int second = 0;  // 0-59 (60 only from zones that count leap seconds)
-  friend bool operator==(const CivilTime&, const CivilTime&) = default;
-};
-
-// The local time at an instant (seconds since 1970-01-01 UTC). Empty when the system cannot
-// convert it (years beyond what it or the calendar can hold).
+// The local time at an instant (seconds since 1970-01-01 UTC), to the second: the millisecond is
+// 0. Empty when the system cannot convert it or the year lies outside 1-9999.
 std::optional<CivilTime> localTimeAt(std::int64_t instant) noexcept;
 
-// The instant at which the local clock shows `local` (a valid date and time), resolved as above.
-// Empty when no instant near it can be converted.
+// The instant at which the local clock shows `local` (a valid date and time; the millisecond is
+// not looked at), resolved as above. Empty when no instant near it can be converted.
 std::optional<std::int64_t> instantOfLocalTime(const CivilTime& local,
                                                std::optional<std::int64_t> current) noexcept;
+
+// The year of the local clock now (the time-zone rules in force now); 1970 when the system cannot
+// tell.
+int localClockYear();
 
 }  // namespace quillon

@@ -3,8 +3,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <type_traits>
 
 #include "stamp/errors.h"
 
@@ -56,12 +54,9 @@ constexpr std::uint32_t daysFromCivil(std::uint32_t year, std::uint32_t month,
   return daysOfYears + daysOfMonths + day - 1;
 }
 
-struct CivilDate {
-  std::uint32_t year, month, day;
-};
-
-// The date of a day counted from 0000-03-01, for days [306, 3652364] (0001-01-01 to 9999-12-31).
-constexpr CivilDate civilFromDays(std::uint32_t days) noexcept {
+// The date of a day counted from 0000-03-01, for days [306, 3652364] (0001-01-01 to 9999-12-31);
+// the clock fields are left 0.
+constexpr CivilTime civilFromDays(std::uint32_t days) noexcept {
   // Centuries, then years within the century, then months within the year, each by one
   // Euclidean affine function whose quotient and remainder are both used.
   const std::uint32_t scaledDays = 4 * days + 3;
@@ -75,8 +70,11 @@ constexpr CivilDate civilFromDays(std::uint32_t days) noexcept {
   const std::uint32_t monthOfMarch = scaledMonths >> 16;             // [3, 14]
   const std::uint32_t dayOfMonth = (scaledMonths & 0xFFFF) / 2'141;  // [0, 30]
   const std::uint32_t inJanOrFeb = dayOfYear >= kMarchBasedDayOfJanuary1 ? 1 : 0;
-  return {100 * century + yearOfCentury + inJanOrFeb,  // [1, 9999]
-          inJanOrFeb ? monthOfMarch - 12 : monthOfMarch, dayOfMonth + 1};
+  CivilTime date;
+  date.year = static_cast<std::uint16_t>(100 * century + yearOfCentury + inJanOrFeb);  // [1, 9999]
+  date.month = static_cast<std::uint16_t>(inJanOrFeb ? monthOfMarch - 12 : monthOfMarch);
+  date.day = static_cast<std::uint16_t>(dayOfMonth + 1);
+  return date;
 }
 
 static_assert(daysFromCivil(1, 1, 1) == kDaysOfDayNumberZero + 1, "0001-01-01 is day number 1");
@@ -126,45 +124,23 @@ DaySplit splitStamp(Stamp value) noexcept {
   throw EConvertError(message);
 }
 
-// Given field by field, GCC 12 builds a returned StampDate or StampClock from 16-bit stores and
-// reads it back whole, which stalls the processor's store forwarding for longer than the whole
-// calendar takes. Filled from one integer, the value stays in a register. Fields in [0, 65535].
-StampDate makeDate(std::uint32_t year, std::uint32_t month, std::uint32_t day) noexcept {
-  static_assert(std::endian::native == std::endian::little && offsetof(StampDate, month) == 2,
-                "year and month share the first four bytes, year first");
-  const std::uint32_t yearMonth = year | month << 16;
-  const auto dayField = static_cast<std::uint16_t>(day);
-  static_assert(std::is_trivially_copyable_v<StampDate>);
-  StampDate date;
-  std::memcpy(static_cast<void*>(&date), &yearMonth, sizeof yearMonth);
-  date.day = dayField;
-  return date;
-}
-
-StampClock makeClock(std::uint64_t hour, std::uint64_t minute, std::uint64_t second,
-                     std::uint64_t millisecond) noexcept {
-  static_assert(sizeof(StampClock) == sizeof(std::uint64_t) && offsetof(StampClock, minute) == 2 &&
-                    offsetof(StampClock, second) == 4 && offsetof(StampClock, millisecond) == 6,
-                "four 16-bit fields, hour first");
-  const std::uint64_t bits = hour | minute << 16 | second << 32 | millisecond << 48;
-  return std::bit_cast<StampClock>(bits);
-}
-
 // Inlined by force: GCC otherwise splits off the civil conversion as a call.
-[[gnu::always_inline]] inline StampDate dateOfDayNumber(std::int64_t dayNumber) noexcept {
+[[gnu::always_inline]] inline CivilTime dateOfDayNumber(std::int64_t dayNumber) noexcept {
   if (dayNumber <= 0 || dayNumber > kLastDayNumber)
     return {};
-  const CivilDate date =
-      civilFromDays(static_cast<std::uint32_t>(dayNumber) + kDaysOfDayNumberZero);
-  return makeDate(date.year, date.month, date.day);
+  return civilFromDays(static_cast<std::uint32_t>(dayNumber) + kDaysOfDayNumberZero);
 }
 
-[[gnu::always_inline]] inline StampClock clockOfMs(std::int64_t msOfDay) noexcept {
+// Field by field: inlined into a caller that drops the millisecond, nothing computes it.
+[[gnu::always_inline]] inline void setClockOfMs(std::int64_t msOfDay, CivilTime& time) noexcept {
   const auto ms = static_cast<std::uint32_t>(msOfDay);  // [0, 86399999]
   // The seconds first: the hour, minute and second then divide a smaller number, and a caller
   // that drops the millisecond (packDosStamp) drops its division too.
   const std::uint32_t seconds = ms / 1'000;
-  return makeClock(seconds / 3'600, seconds / 60 % 60, seconds % 60, ms - seconds * 1'000);
+  time.hour = static_cast<std::uint16_t>(seconds / 3'600);
+  time.minute = static_cast<std::uint16_t>(seconds / 60 % 60);
+  time.second = static_cast<std::uint16_t>(seconds % 60);
+  time.millisecond = static_cast<std::uint16_t>(ms - seconds * 1'000);
 }
 
 }  // namespace
@@ -207,24 +183,21 @@ Stamp stampFromClock(std::uint16_t hour, std::uint16_t minute, std::uint16_t sec
   return value;
 }
 
-StampDate dateOfStamp(Stamp value) noexcept {
+CivilTime civilTimeOfStamp(Stamp value) noexcept {
+  const DaySplit split = splitStamp(value);
+  CivilTime time = dateOfDayNumber(split.dayNumber);
+  setClockOfMs(split.msOfDay, time);
+  return time;
+}
+
+CivilTime dateOfStamp(Stamp value) noexcept {
   return dateOfDayNumber(splitStamp(value).dayNumber);
 }
 
-StampClock clockOfStamp(Stamp value) noexcept {
-  return clockOfMs(splitStamp(value).msOfDay);
-}
-
-void dateAndClockOfStamp(Stamp value, StampDate& date, StampClock& clock) noexcept {
-  const DaySplit split = splitStamp(value);
-  date = dateOfDayNumber(split.dayNumber);
-  // Field by field: inlined into a caller that drops the millisecond, nothing computes it.
-  const auto ms = static_cast<std::uint32_t>(split.msOfDay);  // [0, 86399999]
-  const std::uint32_t seconds = ms / 1'000;
-  clock.hour = static_cast<std::uint16_t>(seconds / 3'600);
-  clock.minute = static_cast<std::uint16_t>(seconds / 60 % 60);
-  clock.second = static_cast<std::uint16_t>(seconds % 60);
-  clock.millisecond = static_cast<std::uint16_t>(ms - seconds * 1'000);
+CivilTime clockOfStamp(Stamp value) noexcept {
+  CivilTime time;
+  setClockOfMs(splitStamp(value).msOfDay, time);
+  return time;
 }
 
 int weekdayOfStamp(Stamp value) noexcept {

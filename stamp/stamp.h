@@ -15,24 +15,11 @@
 
 #include <cstdint>
 
+#include "stamp/civiltime.h"
+
 namespace quillon {
 
 using Stamp = double;
-
-struct StampDate {
-  std::uint16_t year = 0;
-  std::uint16_t month = 0;
-  std::uint16_t day = 0;
-  friend bool operator==(const StampDate&, const StampDate&) = default;
-};
-
-struct StampClock {
-  std::uint16_t hour = 0;
-  std::uint16_t minute = 0;
-  std::uint16_t second = 0;
-  std::uint16_t millisecond = 0;
-  friend bool operator==(const StampClock&, const StampClock&) = default;
-};
 
 // A year divisible by 4 and either not by 100 or by 400.
 constexpr bool hasLeapDay(std::uint16_t year) noexcept {
@@ -53,12 +40,14 @@ Stamp stampFromClock(std::uint16_t hour, std::uint16_t minute, std::uint16_t sec
 bool tryStampFromClock(std::uint16_t hour, std::uint16_t minute, std::uint16_t second,
                        std::uint16_t millisecond, Stamp& value) noexcept;
 
-// The decoders round the value to the nearest millisecond (a half to the even neighbour).
-// dateOfStamp gives 0, 0, 0 for a value outside 0001-01-01 to 9999-12-31.
-StampDate dateOfStamp(Stamp value) noexcept;
-StampClock clockOfStamp(Stamp value) noexcept;
-// Both of the above from one rounding and split of the value.
-void dateAndClockOfStamp(Stamp value, StampDate& date, StampClock& clock) noexcept;
+// The decoders round the value to the nearest millisecond (a half to the even neighbour). The
+// date is 0, 0, 0 for a value outside 0001-01-01 to 9999-12-31.
+// civilTimeOfStamp gives the date and the time of day from one rounding and split of the value;
+// dateOfStamp gives the date alone (the clock fields 0), clockOfStamp the time of day alone (the
+// date fields 0).
+CivilTime civilTimeOfStamp(Stamp value) noexcept;
+CivilTime dateOfStamp(Stamp value) noexcept;
+CivilTime clockOfStamp(Stamp value) noexcept;
 // 1 = Sunday ... 7 = Saturday.
 int weekdayOfStamp(Stamp value) noexcept;
 

@@ -218,20 +218,18 @@ DosStamp readLastWrite(FileHandle handle) noexcept {
   struct stat status {};
   if (held == nullptr || fstat(held->handle, &status) != 0)
     return kDosStampNotRead;
-  // Fractions of a second are dropped, and joinDosStamp drops an odd second. A leap second
-  // (23:59:60, in zones that count them) reads as the second before it.
-  const std::optional<CivilTime> local = localTimeAt(status.st_mtim.tv_sec);
-  if (!local || local->year < 1980 || local->year > 2107)
+  // Fractions of a second are dropped, and joinDosStamp drops an odd second and refuses a year
+  // outside 1980-2107. A leap second (23:59:60, in zones that count them) reads as the second
+  // before it.
+  std::optional<CivilTime> local = localTimeAt(status.st_mtim.tv_sec);
+  if (!local)
     return kDosStampNotRead;
-  return joinDosStamp(
-      DosDateTime{static_cast<std::uint16_t>(local->year), static_cast<std::uint16_t>(local->month),
-                  static_cast<std::uint16_t>(local->day), static_cast<std::uint16_t>(local->hour),
-                  static_cast<std::uint16_t>(local->minute),
-                  static_cast<std::uint16_t>(std::min(local->second, 59))});
+  local->second = std::min<std::uint16_t>(local->second, 59);
+  return joinDosStamp(*local);
 }
 
 std::int32_t writeLastWrite(FileHandle handle, DosStamp packed) noexcept {
-  DosDateTime fields;
+  CivilTime fields;
   if (!splitDosStamp(packed, fields))
     return EINVAL;
   const HeldFile* held = findHeld(handle);
@@ -248,9 +246,8 @@ std::int32_t writeLastWrite(FileHandle handle, DosStamp packed) noexcept {
     return ESTALE;
 
   // The path names the held file, so its time is the held file's.
-  const std::optional<std::int64_t> instant = instantOfLocalTime(
-      CivilTime{fields.year, fields.month, fields.day, fields.hour, fields.minute, fields.second},
-      namedStatus.st_mtim.tv_sec);
+  const std::optional<std::int64_t> instant =
+      instantOfLocalTime(fields, namedStatus.st_mtim.tv_sec);
   if (!instant)
     return EOVERFLOW;
   const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<std::time_t>(*instant), 0}};

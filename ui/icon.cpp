@@ -1,6 +1,5 @@
 #include "ui/icon.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QString>
 
@@ -18,19 +17,16 @@ ScaledPicture programPicture() {
 }
 
 QMap<int, QString> installedIconFiles(const QStringList& themeFolders) {
-  const QString name = QStringLiteral(QUILLON_APP_ID ".png");
+  // The theme's fixed sizes that a package may fill, asked for by name: listing the theme's
+  // folders costs more than these few look-ups.
+  static constexpr int kSizes[] = {16, 22, 24, 32, 48, 64, 96, 128, 256, 512};
+  const QString name = QStringLiteral("/apps/" QUILLON_APP_ID ".png");
   for (const QString& folder : themeFolders) {
-    const QString theme = folder + QStringLiteral("/hicolor/");
     QMap<int, QString> files;
-    // The theme's size folders are named "48x48"; each may hold the icon in apps/.
-    const QStringList sizes = QDir(theme).entryList({QStringLiteral("*x*")}, QDir::Dirs);
-    for (const QString& size : sizes) {
-      bool number = false;
-      const int width = size.section(u'x', 0, 0).toInt(&number);
-      const QString file = theme + size + QStringLiteral("/apps/") + name;
-      if (number && width > 0 && size == QStringLiteral("%1x%1").arg(width) &&
-          QFileInfo::exists(file)) {
-        files.insert(width, file);
+    for (const int size : kSizes) {
+      const QString file = QStringLiteral("%1/hicolor/%2x%2").arg(folder).arg(size) + name;
+      if (QFileInfo::exists(file)) {
+        files.insert(size, file);
       }
     }
     if (!files.isEmpty()) {

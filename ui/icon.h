@@ -15,8 +15,8 @@ namespace quillon {
 ScaledPicture programPicture();
 
 // The installed renders: the icon the package puts into the hicolor icon theme under the
-// application id, in the first of the icon theme folders (Qt's, the XDG data folders) that has
-// it, by width. Empty when the program is not installed.
+// application id (its fixed-size folders, 16x16 to 512x512), in the first of the icon theme
+// folders (Qt's, the XDG data folders) that has it, by width. Empty when it is not installed.
 QMap<int, QString> installedIconFiles(const QStringList& themeFolders);
 
 // The window icon: the installed icon, else the bundled renders. Either way only the sizes window

@@ -62,10 +62,23 @@ start_x_session() {
   pids+=($!)
   await 300 test -s "$work/display" || xsession_failed "Xvfb did not start" "$work/xvfb.log"
   export DISPLAY=":$(head -n1 "$work/display")"
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  pids+=($!)
-  await 300 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
-    xsession_failed "openbox did not start" "$work/openbox.log"
+  # openbox now and then finds the display refused at its first connection (seen on a shared
+  # machine with many sessions starting at once, as when the server resets for a client that just
+  # left): it gives up at once, and is started again.
+  local try wm
+  for ((try = 1; try <= 3; try++)); do
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm=$!
+    pids+=("$wm")
+    await 300 sh -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+      ! kill -0 $wm 2>/dev/null" || break
+    kill -0 "$wm" 2>/dev/null && break
+    cat "$work/openbox.log" >>"$work/openbox-gave-up.log"
+  done
+  if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+    cat "$work/openbox-gave-up.log" "$work/openbox.log" "$work/xvfb.log" >"$work/x.log" 2>/dev/null
+    xsession_failed "openbox did not start on $DISPLAY" "$work/x.log"
+  fi
   mkdir -m 700 "$work/runtime"
   export XDG_RUNTIME_DIR="$work/runtime"
 }

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "stamp/datetext.h"
 #include "stamp/localeformats.h"
+#include "stamp/texttostamp.h"
 
 namespace quillon::fuzz {
 

@@ -6,9 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "stamp/datetext.h"
 #include "stamp/errors.h"
 #include "stamp/localeformats.h"
+#include "stamp/stamptext.h"
+#include "stamp/texttostamp.h"
 #include "tests/fuzz/fuzz_formats.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

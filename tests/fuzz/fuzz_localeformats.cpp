@@ -12,10 +12,11 @@
 #include <string_view>
 
 #include "stamp/characters.h"
-#include "stamp/datetext.h"
 #include "stamp/errors.h"
 #include "stamp/localeformats.h"
 #include "stamp/stamp.h"
+#include "stamp/stamptext.h"
+#include "stamp/texttostamp.h"
 
 namespace quillon {
 namespace {
@@ -32,24 +33,24 @@ std::optional<std::string> item(FuzzedDataProvider& data, std::size_t max) {
   return data.ConsumeRandomLengthString(max);
 }
 
-struct Items {
-  std::optional<std::string> shortDate, dateSep, timeSep, amMark, pmMark;
-  std::optional<std::string> leadingZero, clockKind, markerInFront;
-  std::array<std::optional<std::string>, 12> monthAbbrevs, monthNames;
-  std::array<std::optional<std::string>, 7> dayAbbrevs, dayNames;
-};
+// A clock setting of any value, or unreadable.
+std::optional<int> number(FuzzedDataProvider& data) {
+  if (!data.ConsumeBool())
+    return std::nullopt;
+  return data.ConsumeIntegral<int>();
+}
 
-Items itemsOf(FuzzedDataProvider& data) {
-  Items items;
+LocaleItems itemsOf(FuzzedDataProvider& data) {
+  LocaleItems items;
   // Long enough for the 255-character limit in characters of four bytes.
-  items.shortDate = item(data, 1100);
-  items.dateSep = item(data, 8);
-  items.timeSep = item(data, 8);
+  items.shortDatePattern = item(data, 1100);
+  items.dateSeparator = item(data, 8);
+  items.timeSeparator = item(data, 8);
   items.amMark = item(data, 1100);
   items.pmMark = item(data, 1100);
-  items.leadingZero = item(data, 12);
-  items.clockKind = item(data, 12);
-  items.markerInFront = item(data, 12);
+  items.hourLeadingZero = number(data);
+  items.clockKind = number(data);
+  items.markerInFront = number(data);
   // The names only while the input lasts: most inputs are about the other items.
   for (std::size_t m = 0; m < 12 && data.remaining_bytes() > 0; ++m) {
     items.monthAbbrevs[m] = item(data, 64);
@@ -60,39 +61,6 @@ Items itemsOf(FuzzedDataProvider& data) {
     items.dayNames[d] = item(data, 64);
   }
   return items;
-}
-
-LocaleSource sourceOf(const Items& items) {
-  return [&items](LocaleItem which, int index) -> std::optional<std::string> {
-    const auto i = static_cast<std::size_t>(index);
-    switch (which) {
-      case LocaleItem::shortDatePattern:
-        return items.shortDate;
-      case LocaleItem::dateSeparator:
-        return items.dateSep;
-      case LocaleItem::timeSeparator:
-        return items.timeSep;
-      case LocaleItem::amMark:
-        return items.amMark;
-      case LocaleItem::pmMark:
-        return items.pmMark;
-      case LocaleItem::hourLeadingZero:
-        return items.leadingZero;
-      case LocaleItem::clockKind:
-        return items.clockKind;
-      case LocaleItem::markerInFront:
-        return items.markerInFront;
-      case LocaleItem::monthAbbrev:
-        return i < 12 ? items.monthAbbrevs[i] : std::nullopt;
-      case LocaleItem::monthName:
-        return i < 12 ? items.monthNames[i] : std::nullopt;
-      case LocaleItem::dayAbbrev:
-        return i < 7 ? items.dayAbbrevs[i] : std::nullopt;
-      case LocaleItem::dayName:
-        return i < 7 ? items.dayNames[i] : std::nullopt;
-    }
-    return std::nullopt;
-  };
 }
 
 void check(bool holds) {
@@ -210,12 +178,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   const Stamp time = stampFromClock(hour, minute, second, 0);
   const Stamp value = date >= 0 ? date + time : date - time;
 
-  const Items items = itemsOf(data);
-  readLocaleFormats(sourceOf(items));
+  readLocaleFormats(itemsOf(data));
   checkLimits(localeFormats);
   const LocaleFormats read = localeFormats;
   // A second read of the settings leaves the names alone.
-  rereadLocaleFormats(sourceOf(Items{}));
+  rereadLocaleFormats(LocaleItems{});
   check(localeFormats.monthNames == read.monthNames && localeFormats.dayAbbrevs == read.dayAbbrevs);
   localeFormats = read;
 

@@ -8,8 +8,9 @@
 #include <string_view>
 
 #include "stamp/characters.h"
-#include "stamp/datetext.h"
 #include "stamp/errors.h"
+#include "stamp/stamptext.h"
+#include "stamp/texttostamp.h"
 #include "tests/fuzz/fuzz_formats.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

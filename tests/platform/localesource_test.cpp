@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "stamp/datetext.h"
 #include "stamp/localeformats.h"
 #include "stamp/stamp.h"
+#include "stamp/stamptext.h"
 #include "tests/platform/roundtrip.h"
 
 namespace quillon {
@@ -66,7 +66,7 @@ class LocaleSourceTest : public ::testing::TestWithParam<LocaleRow> {
 
 TEST_P(LocaleSourceTest, DerivesTheItems) {
   const LocaleRow& row = GetParam();
-  readLocaleFormats(localeSourceOf(QLocale(QString::fromLatin1(row.locale))));
+  readLocaleFormats(localeItemsOf(QLocale(QString::fromLatin1(row.locale))));
   EXPECT_EQ(localeFormats.dateShortPattern, row.pattern);
   EXPECT_EQ(localeFormats.dateSep, row.dateSep);
   EXPECT_EQ(localeFormats.timeSep, row.timeSep);
@@ -83,11 +83,25 @@ INSTANTIATE_TEST_SUITE_P(Locales, LocaleSourceTest, ::testing::ValuesIn(kLocaleR
 
 TEST(LocaleSourceNames, MonthsFromJanuaryDaysFromMonday) {
   const QLocale german(QLocale::German, QLocale::Germany);
-  EXPECT_EQ(localeItemOf(german, LocaleItem::monthName, 2), "März");
-  EXPECT_EQ(localeItemOf(german, LocaleItem::monthAbbrev, 0), "Jan.");
-  EXPECT_EQ(localeItemOf(german, LocaleItem::dayName, 0), "Montag");
-  EXPECT_EQ(localeItemOf(german, LocaleItem::dayAbbrev, 6), "So.");
-  EXPECT_EQ(localeItemOf(german, LocaleItem::dayName, 7), std::nullopt);
+  const LocaleItems items = localeItemsOf(german);
+  EXPECT_EQ(items.monthNames[2], "März");
+  EXPECT_EQ(items.monthAbbrevs[0], "Jan.");
+  EXPECT_EQ(items.dayNames[0], "Montag");
+  EXPECT_EQ(items.dayAbbrevs[6], "So.");
+  EXPECT_EQ(items.dayNames[6], "Sonntag");
+}
+
+// The clock settings as numbers, from Qt's short time format.
+TEST(LocaleSourceClock, SettingsAsNumbers) {
+  const LocaleItems korean = localeItemsOf(QLocale(QStringLiteral("ko_KR")));
+  EXPECT_EQ(korean.hourLeadingZero, 0);
+  EXPECT_EQ(korean.clockKind, 0);
+  EXPECT_EQ(korean.markerInFront, 1);
+  const LocaleItems german = localeItemsOf(QLocale(QStringLiteral("de_DE")));
+  EXPECT_EQ(german.hourLeadingZero, 1);
+  EXPECT_EQ(german.clockKind, 1);
+  EXPECT_EQ(german.markerInFront, 0);
+  EXPECT_EQ(localeItemsOf(QLocale::c()).clockKind, 1);
 }
 
 // Qt's own text of a date by its short format, year widened, with ASCII digits and without the
@@ -139,7 +153,7 @@ TEST(LocaleSweep, NumericShortDatesShowAsQtAndReadBack) {
     const bool shownAsQt = !format.contains(QRegularExpression(QStringLiteral("[dMy] +[dMy]")));
     SCOPED_TRACE(locale.name().toStdString() + " " +
                  locale.dateFormat(QLocale::ShortFormat).toStdString());
-    readLocaleFormats(localeSourceOf(locale));
+    readLocaleFormats(localeItemsOf(locale));
     for (const std::uint16_t year : years) {
       for (std::uint16_t month = 1; month <= 12; ++month) {
         const auto day = static_cast<std::uint16_t>(month + 16);

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "stamp/datetext.h"
 #include "stamp/stamp.h"
+#include "stamp/stamptext.h"
+#include "stamp/texttostamp.h"
 
 namespace quillon {
 

@@ -7,6 +7,7 @@
 
 #include "stamp/errors.h"
 #include "stamp/stamp.h"
+#include "tests/stamp/civiltime_print.h"
 
 namespace quillon {
 namespace {
@@ -40,7 +41,7 @@ TEST(CalendarWalk, EveryDayFromYear1To9999MatchesChrono) {
     // The decoders at midnight, at noon and in the last millisecond of the day.
     for (const double fraction : {0.0, 0.5, 86'399'999.0 / 86'400'000.0}) {
       const Stamp at = value < 0 ? value - fraction : value + fraction;
-      ASSERT_EQ(dateOfStamp(at), (StampDate{year, month, dom})) << at;
+      ASSERT_EQ(dateOfStamp(at), (CivilTime{year, month, dom})) << at;
     }
     const unsigned chronoWeekday = chr::weekday{day}.c_encoding();  // 0 = Sunday
     ASSERT_EQ(weekdayOfStamp(value), static_cast<int>(chronoWeekday) + 1) << value;
@@ -49,9 +50,10 @@ TEST(CalendarWalk, EveryDayFromYear1To9999MatchesChrono) {
 
 TEST(CalendarWalk, EveryMillisecondOfADayRoundTrips) {
   for (std::uint32_t ms = 0; ms < 86'400'000; ms += 7) {
-    const StampClock clock{
-        static_cast<std::uint16_t>(ms / 3'600'000), static_cast<std::uint16_t>(ms / 60'000 % 60),
-        static_cast<std::uint16_t>(ms % 60'000 / 1'000), static_cast<std::uint16_t>(ms % 1'000)};
+    const CivilTime clock{.hour = static_cast<std::uint16_t>(ms / 3'600'000),
+                          .minute = static_cast<std::uint16_t>(ms / 60'000 % 60),
+                          .second = static_cast<std::uint16_t>(ms % 60'000 / 1'000),
+                          .millisecond = static_cast<std::uint16_t>(ms % 1'000)};
     const Stamp fraction =
         stampFromClock(clock.hour, clock.minute, clock.second, clock.millisecond);
     ASSERT_GE(fraction, 0.0);
@@ -108,8 +110,8 @@ TEST(Clock, RejectsEachFieldOneBeyondItsRangeWithTheTimeMessage) {
   Stamp value = 0;
   EXPECT_TRUE(tryStampFromClock(23, 59, 59, 999, value));
   EXPECT_EQ(value, 86'399'999.0 / 86'400'000.0);
-  for (const StampClock bad : {StampClock{24, 0, 0, 0}, StampClock{0, 60, 0, 0},
-                               StampClock{0, 0, 60, 0}, StampClock{0, 0, 0, 1000}}) {
+  for (const CivilTime bad : {CivilTime{.hour = 24}, CivilTime{.minute = 60},
+                              CivilTime{.second = 60}, CivilTime{.millisecond = 1000}}) {
     value = 42;
     EXPECT_FALSE(tryStampFromClock(bad.hour, bad.minute, bad.second, bad.millisecond, value));
     EXPECT_EQ(value, 42);
@@ -123,24 +125,36 @@ TEST(Clock, RejectsEachFieldOneBeyondItsRangeWithTheTimeMessage) {
 }
 
 TEST(Decoders, NegativeValuesTakeTheDayTowardZeroAndTheTimeAsItsMagnitude) {
-  EXPECT_EQ(dateOfStamp(-1.25), (StampDate{1899, 12, 29}));
-  EXPECT_EQ(clockOfStamp(-1.25), (StampClock{6, 0, 0, 0}));
-  EXPECT_EQ(dateOfStamp(-0.25), (StampDate{1899, 12, 30}));
-  EXPECT_EQ(clockOfStamp(-0.25), (StampClock{6, 0, 0, 0}));
-  EXPECT_EQ(dateOfStamp(0), (StampDate{1899, 12, 30}));
+  EXPECT_EQ(dateOfStamp(-1.25), (CivilTime{1899, 12, 29}));
+  EXPECT_EQ(clockOfStamp(-1.25), (CivilTime{.hour = 6}));
+  EXPECT_EQ(dateOfStamp(-0.25), (CivilTime{1899, 12, 30}));
+  EXPECT_EQ(clockOfStamp(-0.25), (CivilTime{.hour = 6}));
+  EXPECT_EQ(dateOfStamp(0), (CivilTime{1899, 12, 30}));
   EXPECT_EQ(weekdayOfStamp(0), 7) << "1899-12-30 was a Saturday";
-  EXPECT_EQ(dateOfStamp(1.25), (StampDate{1899, 12, 31}));
-  EXPECT_EQ(dateOfStamp(2.5), (StampDate{1900, 1, 1}));
-  EXPECT_EQ(clockOfStamp(2.5), (StampClock{12, 0, 0, 0}));
+  EXPECT_EQ(dateOfStamp(1.25), (CivilTime{1899, 12, 31}));
+  EXPECT_EQ(dateOfStamp(2.5), (CivilTime{1900, 1, 1}));
+  EXPECT_EQ(clockOfStamp(2.5), (CivilTime{.hour = 12}));
+}
+
+// The example of the civil time's header, and each decoder giving its own fields of it.
+TEST(Decoders, GiveTheDateAndTheTimeOfDayFromOneValue) {
+  const Stamp value = stampFromDate(2024, 12, 17) + stampFromClock(14, 30, 58, 250);
+  EXPECT_NEAR(value, 45'643.6048408565, 1e-10);
+  EXPECT_EQ(civilTimeOfStamp(value), (CivilTime{2024, 12, 17, 14, 30, 58, 250}));
+  EXPECT_EQ(dateOfStamp(value), (CivilTime{2024, 12, 17}));
+  EXPECT_EQ(clockOfStamp(value),
+            (CivilTime{.hour = 14, .minute = 30, .second = 58, .millisecond = 250}));
+  EXPECT_EQ(civilTimeOfStamp(-1.25), (CivilTime{1899, 12, 29, 6, 0, 0, 0}));
+  EXPECT_EQ(civilTimeOfStamp(-1e300), CivilTime{}) << "no date, and midnight";
 }
 
 TEST(Decoders, ValuesBeforeYear1GiveAZeroDate) {
   const Stamp firstDay = stampFromDate(1, 1, 1);
-  EXPECT_EQ(dateOfStamp(firstDay), (StampDate{1, 1, 1}));
+  EXPECT_EQ(dateOfStamp(firstDay), (CivilTime{1, 1, 1}));
   EXPECT_EQ(weekdayOfStamp(firstDay), 2) << "0001-01-01 was a Monday";
-  EXPECT_EQ(dateOfStamp(firstDay - 0.999), (StampDate{1, 1, 1})) << "same day, later time";
-  EXPECT_EQ(dateOfStamp(firstDay - 1), StampDate{});
-  EXPECT_EQ(dateOfStamp(-1e300), StampDate{});
+  EXPECT_EQ(dateOfStamp(firstDay - 0.999), (CivilTime{1, 1, 1})) << "same day, later time";
+  EXPECT_EQ(dateOfStamp(firstDay - 1), CivilTime{});
+  EXPECT_EQ(dateOfStamp(-1e300), CivilTime{});
 }
 
 TEST(Decoders, RoundToTheNearestMillisecondWithHalvesToEven) {
@@ -151,22 +165,25 @@ TEST(Decoders, RoundToTheNearestMillisecondWithHalvesToEven) {
   // (and so on a later day too). The first goes down to its even neighbour, the second up.
   for (const double day : {0.0, 45'000.0, -2.0}) {
     const auto at = [day](double fraction) { return day < 0 ? day - fraction : day + fraction; };
-    EXPECT_EQ(clockOfStamp(at(3.0 / 2048)), (StampClock{0, 2, 6, 562})) << "day " << day;
-    EXPECT_EQ(clockOfStamp(at(1.0 / 2048)), (StampClock{0, 0, 42, 188})) << "day " << day;
+    EXPECT_EQ(clockOfStamp(at(3.0 / 2048)),
+              (CivilTime{.minute = 2, .second = 6, .millisecond = 562}))
+        << "day " << day;
+    EXPECT_EQ(clockOfStamp(at(1.0 / 2048)), (CivilTime{.second = 42, .millisecond = 188}))
+        << "day " << day;
   }
   // The last half millisecond of a day rounds into the next day.
   const Stamp lastDay = stampFromDate(2099, 12, 31);
   const Stamp almostMidnight = lastDay + 86'399'999.6 / 86'400'000.0;
-  EXPECT_EQ(dateOfStamp(almostMidnight), (StampDate{2100, 1, 1}));
-  EXPECT_EQ(clockOfStamp(almostMidnight), StampClock{});
+  EXPECT_EQ(dateOfStamp(almostMidnight), (CivilTime{2100, 1, 1}));
+  EXPECT_EQ(clockOfStamp(almostMidnight), CivilTime{});
 }
 
 TEST(Decoders, SurviveValuesOutsideTheRange) {
   for (const double odd :
        {1e300, -1e300, std::numeric_limits<double>::infinity(),
         -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
-    EXPECT_EQ(dateOfStamp(odd), StampDate{}) << odd;
-    const StampClock clock = clockOfStamp(odd);
+    EXPECT_EQ(dateOfStamp(odd), CivilTime{}) << odd;
+    const CivilTime clock = clockOfStamp(odd);
     EXPECT_LE(clock.hour, 23);
     const int weekday = weekdayOfStamp(odd);
     EXPECT_GE(weekday, 1);

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "stamp/datetext.h"
 #include "stamp/localeformats.h"
 #include "stamp/stamp.h"
+#include "stamp/texttostamp.h"
 
 namespace quillon::testing {
 

@@ -8,6 +8,7 @@
 
 #include "stamp/errors.h"
 #include "stamp/stamp.h"
+#include "tests/stamp/civiltime_print.h"
 
 namespace quillon {
 namespace {
@@ -76,8 +77,8 @@ class Unpacking : public testing::TestWithParam<UnpackRow> {};
 
 TEST_P(Unpacking, DecodesOrRaisesTheRightMessage) {
   const UnpackRow& row = GetParam();
-  DosDateTime fields{1, 2, 3, 4, 5, 6};
-  const DosDateTime untouched = fields;
+  CivilTime fields{1, 2, 3, 4, 5, 6, 7};
+  const CivilTime untouched = fields;
   EXPECT_EQ(splitDosStamp(row.packed, fields), row.failure == Failure::none);
   if (row.failure == Failure::none) {
     EXPECT_EQ(unpackDosStamp(row.packed), row.expected);
@@ -123,8 +124,8 @@ TEST(RoundTrip, AnOddSecondWithMillisecondsComesBackOnTheEvenSecond) {
 }
 
 TEST(RoundTrip, EveryEvenSecondOfSomeDays) {
-  for (const StampDate date : {StampDate{1980, 1, 1}, StampDate{2000, 2, 29}, StampDate{2044, 1, 1},
-                               StampDate{2099, 12, 31}}) {
+  for (const CivilTime date : {CivilTime{1980, 1, 1}, CivilTime{2000, 2, 29}, CivilTime{2044, 1, 1},
+                               CivilTime{2099, 12, 31}}) {
     const Stamp day = stampFromDate(date.year, date.month, date.day);
     for (std::uint32_t second = 0; second < 86'400; second += 2) {
       const Stamp value = day + stampFromClock(static_cast<std::uint16_t>(second / 3'600),
@@ -144,10 +145,11 @@ TEST(RoundTrip, EveryDayFrom1980To2099) {
   const Stamp last = stampFromDate(2099, 12, 31);
   for (Stamp day = first; day <= last; day += 1) {
     const DosStamp packed = packDosStamp(day + timeOfDay);
-    DosDateTime fields;
+    CivilTime fields;
     ASSERT_TRUE(splitDosStamp(packed, fields)) << day;
-    const StampDate date = dateOfStamp(day);
-    ASSERT_EQ(fields, (DosDateTime{date.year, date.month, date.day, 13, 57, 42})) << day;
+    CivilTime expected = dateOfStamp(day);
+    expected.hour = 13, expected.minute = 57, expected.second = 42;
+    ASSERT_EQ(fields, expected) << day;
     ASSERT_EQ(joinDosStamp(fields), packed) << day;
     ASSERT_EQ(unpackDosStamp(packed), day + timeOfDay) << day;
   }
@@ -158,7 +160,7 @@ TEST(RoundTrip, EveryDayFrom1980To2099) {
 // one date.
 TEST(SplitAndUnpack, AgreeOnValidityForEveryDateWordAndEveryTimeWord) {
   auto agrees = [](DosStamp packed) {
-    DosDateTime fields;
+    CivilTime fields;
     const bool split = splitDosStamp(packed, fields);
     bool unpacked = true;
     try {
@@ -186,6 +188,7 @@ TEST(JoinDosStamp, CoversTheFormatsWholeRangeAndNoMore) {
   EXPECT_EQ(joinDosStamp({2107, 12, 31, 23, 59, 59}), packFields(127, 12, 31, 23, 59, 29));
   EXPECT_EQ(joinDosStamp({2100, 1, 1, 0, 0, 0}), packFields(120, 1, 1, 0, 0, 0));
   EXPECT_EQ(joinDosStamp({1980, 1, 1, 0, 0, 1}), packFields(0, 1, 1, 0, 0, 0));
+  EXPECT_EQ(joinDosStamp({2024, 12, 17, 14, 30, 58, 999}), 0x599173DD) << "the millisecond ignored";
   EXPECT_EQ(joinDosStamp({1979, 12, 31, 23, 59, 58}), -1);
   EXPECT_EQ(joinDosStamp({2108, 1, 1, 0, 0, 0}), -1);
   EXPECT_EQ(joinDosStamp({2023, 2, 29, 0, 0, 0}), -1);

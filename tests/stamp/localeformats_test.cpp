@@ -3,34 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "tests/stamp/datetext_fixture.h"
 
 namespace quillon {
 namespace {
 
-using Item = LocaleItem;
+// The items of a locale; a test sets those it holds, every other one is unreadable.
+using Items = std::function<void(LocaleItems&)>;
 
-struct Entry {
-  Item item;
-  int index;
-  std::optional<std::string> text;
-};
-
-// A locale that holds exactly the given items; every other one is unreadable.
-LocaleSource sourceOf(std::vector<Entry> entries) {
-  std::map<std::pair<Item, int>, std::optional<std::string>> items;
-  for (Entry& e : entries)
-    items[{e.item, e.index}] = std::move(e.text);
-  return [items](Item item, int index) -> std::optional<std::string> {
-    const auto found = items.find({item, index});
-    return found == items.end() ? std::nullopt : found->second;
-  };
+LocaleItems itemsOf(const Items& set) {
+  LocaleItems items;
+  set(items);
+  return items;
 }
 
 std::string repeated(const std::string& piece, int count) {
@@ -42,66 +29,62 @@ std::string repeated(const std::string& piece, int count) {
 
 struct ReadRow {
   const char* name;
-  std::vector<Entry> items;
+  Items items;
   std::function<void(LocaleFormats&)> expect;  // changes to the built-in defaults
 };
 
 const std::string kAe = "\xc3\xa4";
 
 const ReadRow kReadRows[] = {
-    {"NothingReadableGivesDefaults", {}, [](LocaleFormats&) {}},
+    {"NothingReadableGivesDefaults", [](LocaleItems&) {}, [](LocaleFormats&) {}},
     {"ItemsTakenAsTheyAre",
-     {{Item::shortDatePattern, 0, "dd/mm/yyyy"},
-      {Item::dateSeparator, 0, "."},
-      {Item::timeSeparator, 0, "."},
-      {Item::amMark, 0, "ap."},
-      {Item::pmMark, 0, "ip."},
-      {Item::hourLeadingZero, 0, "1"},
-      {Item::clockKind, 0, "1"}},
+     [](LocaleItems& i) {
+       i.shortDatePattern = "dd/mm/yyyy", i.dateSeparator = ".", i.timeSeparator = ".";
+       i.amMark = "ap.", i.pmMark = "ip.", i.hourLeadingZero = 1, i.clockKind = 1;
+     },
      [](LocaleFormats& f) {
        f.dateShortPattern = "dd/mm/yyyy", f.dateSep = ".", f.timeSep = ".";
        f.amMark = "ap.", f.pmMark = "ip.", f.timeLongPattern = "hh:mm:ss";
      }},
     {"EmptyTextItemsStayEmpty",
-     {{Item::shortDatePattern, 0, ""}, {Item::amMark, 0, ""}, {Item::pmMark, 0, ""}},
+     [](LocaleItems& i) { i.shortDatePattern = "", i.amMark = "", i.pmMark = ""; },
      [](LocaleFormats& f) { f.dateShortPattern = "", f.amMark = "", f.pmMark = ""; }},
     {"TwoCharacterSeparatorsTakeDefaults",
-     {{Item::dateSeparator, 0, ". "}, {Item::timeSeparator, 0, "::"}},
-     [](LocaleFormats&) {}},
+     [](LocaleItems& i) { i.dateSeparator = ". ", i.timeSeparator = "::"; }, [](LocaleFormats&) {}},
     {"EmptySeparatorsTakeDefaults",
-     {{Item::dateSeparator, 0, ""}, {Item::timeSeparator, 0, ""}},
-     [](LocaleFormats&) {}},
+     [](LocaleItems& i) { i.dateSeparator = "", i.timeSeparator = ""; }, [](LocaleFormats&) {}},
     {"OneMultiByteCharacterIsASeparator",
-     {{Item::dateSeparator, 0, "。"}, {Item::timeSeparator, 0, "ː"}},
+     [](LocaleItems& i) { i.dateSeparator = "。", i.timeSeparator = "ː"; },
      [](LocaleFormats& f) { f.dateSep = "。", f.timeSep = "ː"; }},
-    {"TextOf255CharactersKept",
-     {{Item::amMark, 0, repeated(kAe, 255)}},
+    {"TextOf255CharactersKept", [](LocaleItems& i) { i.amMark = repeated(kAe, 255); },
      [](LocaleFormats& f) { f.amMark = repeated(kAe, 255); }},
     {"TextOf256CharactersTakesDefault",
-     {{Item::amMark, 0, repeated("x", 256)}, {Item::shortDatePattern, 0, repeated(kAe, 256)}},
+     [](LocaleItems& i) { i.amMark = repeated("x", 256), i.shortDatePattern = repeated(kAe, 256); },
      [](LocaleFormats&) {}},
     {"TwelveHourMarkerInFrontLeadingZero",
-     {{Item::hourLeadingZero, 0, "1"}, {Item::clockKind, 0, "0"}, {Item::markerInFront, 0, "1"}},
+     [](LocaleItems& i) { i.hourLeadingZero = 1, i.clockKind = 0, i.markerInFront = 1; },
      [](LocaleFormats& f) { f.timeLongPattern = "AMPM hh:mm:ss"; }},
-    {"AnyNonZeroCounts",
-     {{Item::hourLeadingZero, 0, "-2"}, {Item::clockKind, 0, "+7"}},
+    {"AnyNonZeroCounts", [](LocaleItems& i) { i.hourLeadingZero = -2, i.clockKind = 7; },
      [](LocaleFormats& f) { f.timeLongPattern = "hh:mm:ss"; }},
-    {"NoWholeNumberCountsAsZero",
-     {{Item::hourLeadingZero, 0, "1x"}, {Item::clockKind, 0, " 1"}, {Item::markerInFront, 0, ""}},
+    {"UnreadableClockItemsCountAsZero", [](LocaleItems& i) { i.markerInFront = 0; },
      [](LocaleFormats&) {}},
     {"UnreadableClockKindIsTwelveHour",
-     {{Item::hourLeadingZero, 0, "1"}, {Item::markerInFront, 0, "1"}},
+     [](LocaleItems& i) { i.hourLeadingZero = 1, i.markerInFront = 1; },
      [](LocaleFormats& f) { f.timeLongPattern = "AMPM hh:mm:ss"; }},
     {"MonthsJanuaryFirst",
-     {{Item::monthAbbrev, 0, "jan"}, {Item::monthName, 11, "december"}},
+     [](LocaleItems& i) { i.monthAbbrevs[0] = "jan", i.monthNames[11] = "december"; },
      [](LocaleFormats& f) { f.monthAbbrevs[0] = "jan", f.monthNames[11] = "december"; }},
     {"DaysCountedFromMonday",
-     {{Item::dayAbbrev, 0, "mon"}, {Item::dayAbbrev, 6, "sun"}, {Item::dayName, 5, "saturday"}},
+     [](LocaleItems& i) {
+       i.dayAbbrevs[0] = "mon", i.dayAbbrevs[6] = "sun", i.dayNames[5] = "saturday";
+     },
      [](LocaleFormats& f) {
        f.dayAbbrevs[1] = "mon", f.dayAbbrevs[0] = "sun", f.dayNames[6] = "saturday";
      }},
     {"EmptyOrLongNamesAreGerman",
-     {{Item::monthName, 2, ""}, {Item::dayName, 0, ""}, {Item::monthAbbrev, 4, repeated("x", 256)}},
+     [](LocaleItems& i) {
+       i.monthNames[2] = "", i.dayNames[0] = "", i.monthAbbrevs[4] = repeated("x", 256);
+     },
      [](LocaleFormats&) {}},
 };
 
@@ -112,7 +95,7 @@ LocaleFormats builtInDefaults() {
   f.dateSep = "/";
   f.timeSep = ":";
   f.dateShortPattern = "m/d/yy";
-  f.timeLongPattern = "h:mm:ss AMPM";  // the three clock items at "0": h, a 12-hour clock, behind
+  f.timeLongPattern = "h:mm:ss AMPM";  // the three clock items at 0: h, a 12-hour clock, behind
   f.amMark = "am";
   f.pmMark = "pm";
   f.monthAbbrevs = {"Jan", "Feb", "Mär", "Apr", "Mai", "Jun",
@@ -147,7 +130,7 @@ TEST_P(ReadLocaleFormatsTest, TakesItemsOrDefaults) {
   localeFormats = testing::formatsOf(testing::Formats::wideSeparators);
   localeFormats.monthNames.fill("?");
   localeFormats.dayAbbrevs.fill("?");
-  readLocaleFormats(sourceOf(GetParam().items));
+  readLocaleFormats(itemsOf(GetParam().items));
   LocaleFormats expected = builtInDefaults();
   GetParam().expect(expected);
   expectSameFormats(localeFormats, expected);
@@ -170,18 +153,14 @@ TEST(ReadLocaleFormats, BuiltInDefaultsAreTheDefaultRecord) {
 
 TEST(RereadLocaleFormats, FollowsNewSettingsButKeepsNames) {
   testing::FormatsFixture fixture;
-  readLocaleFormats(sourceOf({{Item::shortDatePattern, 0, "dd/mm/yyyy"},
-                              {Item::dateSeparator, 0, "."},
-                              {Item::amMark, 0, "vorm."},
-                              {Item::monthName, 0, "janvier"},
-                              {Item::dayAbbrev, 6, "dim."}}));
-  rereadLocaleFormats(sourceOf({{Item::shortDatePattern, 0, "yyyy/mm/dd"},
-                                {Item::dateSeparator, 0, "-"},
-                                {Item::timeSeparator, 0, "."},
-                                {Item::pmMark, 0, "PM"},
-                                {Item::clockKind, 0, "1"},
-                                {Item::monthName, 0, "January"},
-                                {Item::dayAbbrev, 6, "Sun"}}));
+  readLocaleFormats(itemsOf([](LocaleItems& i) {
+    i.shortDatePattern = "dd/mm/yyyy", i.dateSeparator = ".", i.amMark = "vorm.";
+    i.monthNames[0] = "janvier", i.dayAbbrevs[6] = "dim.";
+  }));
+  rereadLocaleFormats(itemsOf([](LocaleItems& i) {
+    i.shortDatePattern = "yyyy/mm/dd", i.dateSeparator = "-", i.timeSeparator = ".";
+    i.pmMark = "PM", i.clockKind = 1, i.monthNames[0] = "January", i.dayAbbrevs[6] = "Sun";
+  }));
   LocaleFormats expected = builtInDefaults();
   expected.dateShortPattern = "yyyy/mm/dd", expected.dateSep = "-", expected.timeSep = ".";
   expected.pmMark = "PM", expected.timeLongPattern = "h:mm:ss";

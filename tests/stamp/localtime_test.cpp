@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/stamp/civiltime_print.h"
 #include "tests/stamp/zone_guard.h"
 
 namespace quillon {
@@ -169,7 +170,12 @@ TEST(SkippedHour, EveryTimeInItMovesForwardByTheSkip) {
   const ZoneGuard zone("America/New_York");
   const std::int64_t change = 1'710'054'000;  // 2024-03-10 02:00 EST = 03:00 EDT
   for (int second = 0; second < 3'600; second += 2) {
-    const CivilTime skipped{2024, 3, 10, 2, second / 60, second % 60};
+    const CivilTime skipped{2024,
+                            3,
+                            10,
+                            2,
+                            static_cast<std::uint16_t>(second / 60),
+                            static_cast<std::uint16_t>(second % 60)};
     EXPECT_EQ(instantOfLocalTime(skipped, std::nullopt), change + second);
     EXPECT_FALSE(localTimeAt(change + second) == skipped);
   }
@@ -245,8 +251,9 @@ TEST_P(AgreesWithTheHourlyScan, AroundEveryChangeOfTheYears) {
   };
   int changes = 0;
   for (const int year : row.years) {
-    const std::int64_t start = naiveSecondsOf({year, 1, 1, 0, 0, 0}) - 86'400;
-    const std::int64_t end = naiveSecondsOf({year + 1, 1, 1, 0, 0, 0}) + 86'400;
+    const auto startOfYear = [](int y) { return CivilTime{static_cast<std::uint16_t>(y), 1, 1}; };
+    const std::int64_t start = naiveSecondsOf(startOfYear(year)) - 86'400;
+    const std::int64_t end = naiveSecondsOf(startOfYear(year + 1)) + 86'400;
     for (std::int64_t t = start; t < end; t += 3'600) {
       if (offsetAt(t) == offsetAt(t + 3'600))
         continue;
@@ -261,8 +268,12 @@ TEST_P(AgreesWithTheHourlyScan, AroundEveryChangeOfTheYears) {
         const std::time_t asUtc = naive;
         std::tm tm{};
         gmtime_r(&asUtc, &tm);
-        const CivilTime local{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                              tm.tm_hour,        tm.tm_min,     tm.tm_sec};
+        const CivilTime local{static_cast<std::uint16_t>(tm.tm_year + 1900),
+                              static_cast<std::uint16_t>(tm.tm_mon + 1),
+                              static_cast<std::uint16_t>(tm.tm_mday),
+                              static_cast<std::uint16_t>(tm.tm_hour),
+                              static_cast<std::uint16_t>(tm.tm_min),
+                              static_cast<std::uint16_t>(tm.tm_sec)};
         const std::optional<std::int64_t> plain = instantByHourlyScan(local, std::nullopt);
         ASSERT_EQ(instantOfLocalTime(local, std::nullopt), plain)
             << row.zone << ' ' << naive << " without a current time";

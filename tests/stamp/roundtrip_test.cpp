@@ -3,8 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "stamp/datetext.h"
 #include "stamp/localeformats.h"
+#include "stamp/stamptext.h"
+#include "stamp/texttostamp.h"
 #include "tests/stamp/datetext_fixture.h"
 
 namespace quillon {

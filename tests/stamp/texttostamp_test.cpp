@@ -1,9 +1,10 @@
+#include "stamp/texttostamp.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "stamp/datetext.h"
 #include "stamp/errors.h"
 #include "stamp/localeformats.h"
 #include "tests/stamp/datetext_fixture.h"
@@ -192,50 +193,6 @@ TEST(TextToStampMessage, NamesTheWholeText) {
   } catch (const EConvertError& e) {
     EXPECT_EQ(e.message(), "' 31.04.2024 x' ist kein gültiges Datum und Zeit");
   }
-}
-
-struct SplitRow {
-  const char* name;
-  std::string text;
-  StampText expected;
-};
-
-const std::string kAe = "\xc3\xa4";  // ä, two bytes
-
-std::string repeated(const std::string& piece, int count) {
-  std::string text;
-  for (int i = 0; i < count; ++i)
-    text += piece;
-  return text;
-}
-
-const SplitRow kSplitRows[] = {
-    {"DateAndTime", "17.12.2024 14:30:58", {"17.12.2024 ", "14:30:58"}},
-    {"NoBlankIsAllTime", "17.12.2024", {"", "17.12.2024"}},
-    {"CutAtFirstBlank", "2024. 12. 17. 14:30", {"2024. ", "12. 17. 14:30"}},
-    {"Empty", "", {"", ""}},
-    {"LeadingBlank", " x", {" ", "x"}},
-    {"TabIsNoBlank", "a\tb c", {"a\tb ", "c"}},
-    {"TimeOfFortyKept", "d " + repeated("x", 40), {"d ", repeated("x", 40)}},
-    {"TimeCutAtForty", "d " + repeated("x", 45), {"d ", repeated("x", 40)}},
-    {"CutCountsCharacters", "d " + repeated(kAe, 45), {"d ", repeated(kAe, 40)}},
-    {"NoBlankCutAtForty", repeated(kAe, 41), {"", repeated(kAe, 40)}},
-    {"LoneBytesCountOne", "d " + repeated("\xff", 41), {"d ", repeated("\xff", 40)}},
-};
-
-class SplitStampTextTest : public ::testing::TestWithParam<SplitRow> {};
-
-TEST_P(SplitStampTextTest, CutsAtTheFirstBlank) {
-  EXPECT_EQ(splitStampText(GetParam().text), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Texts, SplitStampTextTest, ::testing::ValuesIn(kSplitRows),
-                         testing::RowName());
-
-TEST(JoinStampText, PutsOneBlankAndTrimsNothing) {
-  EXPECT_EQ(joinStampText("17.12.2024 ", "14:30:58"), "17.12.2024  14:30:58");
-  EXPECT_EQ(joinStampText("", "17.12.2024"), " 17.12.2024");
-  EXPECT_EQ(joinStampText(" a ", " b "), " a   b ");
 }
 
 }  // namespace

@@ -551,8 +551,8 @@ TEST_F(AboutBoxTest, ThePicturesAreDecodedAtTheFirstShowingAndNotBefore) {
     logoRenders = logo->scaledPicture().decodedRenders();
   });
   const int width = static_cast<int>(std::lround(32 * box.devicePixelRatioF()));
-  const int render = *std::lower_bound(icon->scaledPicture().renderWidths().cbegin(),
-                                       icon->scaledPicture().renderWidths().cend(), width);
+  const QList<int> widths = icon->scaledPicture().renderWidths();
+  const int render = *std::lower_bound(widths.cbegin(), widths.cend(), width);
   EXPECT_EQ(iconRenders, QList<int>({render})) << "only the render for the screen's pixel ratio";
   EXPECT_EQ(logoRenders, QList<int>({render}));
 }

@@ -27,9 +27,10 @@
 #include "forms/application.h"
 #include "forms/controls.h"
 #include "forms/services.h"
-#include "stamp/datetext.h"
 #include "stamp/localeformats.h"
+#include "stamp/localtime.h"
 #include "stamp/stampfile.h"
+#include "tests/stamp/civiltime_print.h"
 #include "ui/about/about.h"
 #include "ui/icon.h"
 #include "ui/main/filenames.h"
@@ -42,30 +43,14 @@ namespace fs = std::filesystem;
 
 constexpr char kLoadFailure[] = "Ungültiges Argument für Datumskodierung.";
 
-// A local time, as the file manager shows it.
-struct LocalTime {
-  int year, month, day, hour, minute, second;
-  friend bool operator==(const LocalTime&, const LocalTime&) = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const LocalTime& t) {
-  return out << t.year << '-' << t.month << '-' << t.day << ' ' << t.hour << ':' << t.minute << ':'
-             << t.second;
-}
-
 // The access time the tests give every file, to see that nothing touches it.
 constexpr time_t kAccessTime = 1'600'000'000;
 
-void setLastWrite(const std::string& path, const LocalTime& t) {
-  struct tm fields {};
-  fields.tm_year = t.year - 1900;
-  fields.tm_mon = t.month - 1;
-  fields.tm_mday = t.day;
-  fields.tm_hour = t.hour;
-  fields.tm_min = t.minute;
-  fields.tm_sec = t.second;
-  fields.tm_isdst = -1;
-  const struct timespec times[2] = {{kAccessTime, 0}, {mktime(&fields), 0}};
+// A local time, as the file manager shows it, by the zone rules the tool itself writes with.
+void setLastWrite(const std::string& path, const CivilTime& t) {
+  const std::optional<std::int64_t> instant = instantOfLocalTime(t, std::nullopt);
+  ASSERT_TRUE(instant.has_value());
+  const struct timespec times[2] = {{kAccessTime, 0}, {static_cast<time_t>(*instant), 0}};
   ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
 }
 
@@ -75,12 +60,17 @@ struct stat statOf(const std::string& path) {
   return status;
 }
 
-LocalTime lastWrite(const std::string& path) {
+// Read back with the C library alone, apart from the tool's own conversion.
+CivilTime lastWrite(const std::string& path) {
   const struct stat status = statOf(path);
   struct tm fields {};
   localtime_r(&status.st_mtim.tv_sec, &fields);
-  return {fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday,
-          fields.tm_hour,        fields.tm_min,     fields.tm_sec};
+  return {static_cast<std::uint16_t>(fields.tm_year + 1900),
+          static_cast<std::uint16_t>(fields.tm_mon + 1),
+          static_cast<std::uint16_t>(fields.tm_mday),
+          static_cast<std::uint16_t>(fields.tm_hour),
+          static_cast<std::uint16_t>(fields.tm_min),
+          static_cast<std::uint16_t>(fields.tm_sec)};
 }
 
 bool isHeld(const std::string& path) {
@@ -159,7 +149,7 @@ class MainWindowTest : public ::testing::Test {
     tzset();
   }
 
-  std::string file(const std::string& name, const LocalTime& written, mode_t mode = 0644) {
+  std::string file(const std::string& name, const CivilTime& written, mode_t mode = 0644) {
     const std::string path = (dir_ / name).string();
     std::ofstream(path, std::ios::binary) << "contents of " << name;
     EXPECT_EQ(chmod(path.c_str(), mode), 0);
@@ -342,9 +332,8 @@ TEST(ProgramIcon, TheInstalledIconIsFoundByNameInTheFirstThemeFolderThatHasIt) {
   const IconThemeFolders folders;
   folders.install(QStringLiteral("user"), {48});
   folders.install(QStringLiteral("system"), {16, 32, 256});
-  // Folders of the theme that hold no icon of ours, or are no size folder, count for nothing.
+  // Folders of the theme that hold no icon of ours count for nothing.
   QDir().mkpath(folders.folder(QStringLiteral("user")) + QStringLiteral("/hicolor/64x64/apps"));
-  QDir().mkpath(folders.folder(QStringLiteral("user")) + QStringLiteral("/hicolor/scalable/apps"));
   EXPECT_EQ(installedIconFiles({folders.folder(QStringLiteral("missing")),
                                 folders.folder(QStringLiteral("user")),
                                 folders.folder(QStringLiteral("system"))}),
@@ -417,7 +406,7 @@ TEST_F(MainWindowTest, GetItWritesExactlyTheTypedValueAndTheOriginalFieldsKeepTh
   pressGetIt();
   EXPECT_EQ(beeps, 0);
   EXPECT_TRUE(boxes.empty());
-  EXPECT_EQ(lastWrite(path), (LocalTime{2000, 2, 29, 23, 59, 58})) << "on the 2-second grid";
+  EXPECT_EQ(lastWrite(path), (CivilTime{2000, 2, 29, 23, 59, 58})) << "on the 2-second grid";
   EXPECT_EQ(statOf(path).st_mtim.tv_nsec, 0);
   EXPECT_EQ(statOf(path).st_atim.tv_sec, kAccessTime);
   std::ifstream in(path);
@@ -433,7 +422,7 @@ TEST_F(MainWindowTest, GetItWithTheUneditedTextsWritesTheLoadedStampBack) {
   start({path});
   pressGetIt();
   EXPECT_EQ(beeps, 0);
-  EXPECT_EQ(lastWrite(path), (LocalTime{2024, 12, 17, 14, 30, 58}));
+  EXPECT_EQ(lastWrite(path), (CivilTime{2024, 12, 17, 14, 30, 58}));
 }
 
 struct EditRow {
@@ -453,7 +442,7 @@ TEST_P(RefusedEdit, BeepsOnceAndChangesNothing) {
   pressGetIt();
   EXPECT_EQ(beeps, 1);
   EXPECT_TRUE(boxes.empty()) << "the window shows no message of its own";
-  EXPECT_EQ(lastWrite(path), (LocalTime{2024, 12, 17, 14, 30, 58}));
+  EXPECT_EQ(lastWrite(path), (CivilTime{2024, 12, 17, 14, 30, 58}));
   EXPECT_EQ(text("Edit1"), QStringLiteral("17.12.2024 "));
   EXPECT_EQ(text("Edit3"), QString::fromUtf8(row.date));
   EXPECT_TRUE(isHeld(path));
@@ -564,7 +553,7 @@ TEST_F(MainWindowTest, ANameThatIsNoUtf8LoadsByBothWaysAndItsDateCanBeWritten) {
   type("Edit3", QStringLiteral("01.01.1990"));
   pressGetIt();
   EXPECT_EQ(beeps, 0);
-  EXPECT_EQ(lastWrite(path), (LocalTime{1990, 1, 1, 14, 30, 58}));
+  EXPECT_EQ(lastWrite(path), (CivilTime{1990, 1, 1, 14, 30, 58}));
 
   EXPECT_TRUE(drop(fileUri(path) + "\r\n"));
   EXPECT_TRUE(boxes.empty());
@@ -599,7 +588,7 @@ TEST_F(MainWindowTest, AFailedDropReleasesTheFileHeldBeforeAndKeepsTheFieldsAndE
   EXPECT_FALSE(isHeld(first));
   pressGetIt();
   EXPECT_EQ(beeps, 1) << "no file is held to write to";
-  EXPECT_EQ(lastWrite(first), (LocalTime{2024, 12, 17, 14, 30, 58}));
+  EXPECT_EQ(lastWrite(first), (CivilTime{2024, 12, 17, 14, 30, 58}));
 }
 
 TEST_F(MainWindowTest, ADroppedItemThatIsNoLocalFileFailsShowingWhatArrived) {
@@ -626,7 +615,7 @@ TEST_F(MainWindowTest, AFileBefore1980DroppedIsHeldTheFieldsKeepTheirTextsAndGet
   EXPECT_FALSE(isHeld(first));
   pressGetIt();
   EXPECT_EQ(beeps, 0);
-  EXPECT_EQ(lastWrite(old), (LocalTime{2024, 12, 17, 14, 30, 58}));
+  EXPECT_EQ(lastWrite(old), (CivilTime{2024, 12, 17, 14, 30, 58}));
 }
 
 TEST_F(MainWindowTest, TwoFilesDroppedLoadOnlyTheFirst) {
@@ -719,7 +708,7 @@ TEST_F(MainWindowTest, EnterPressesNothingInAnEdit) {
   QTest::keyClick(&control<TEdit>("Edit3"), Qt::Key_Enter, Qt::KeypadModifier);
   EXPECT_EQ(beeps, 0);
   EXPECT_TRUE(Form1->isVisible());
-  EXPECT_EQ(lastWrite(path), (LocalTime{2024, 12, 17, 14, 30, 58}));
+  EXPECT_EQ(lastWrite(path), (CivilTime{2024, 12, 17, 14, 30, 58}));
 }
 
 TEST_F(MainWindowTest, AltIShowsTheInfoBoxModally) {

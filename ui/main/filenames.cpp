@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "stamp/characters.h"
+
 namespace quillon {
 namespace {
 
@@ -21,10 +23,6 @@ int hexValue(char c) noexcept {
     return c - 'A' + 10;
   }
   return -1;
-}
-
-char lowerAscii(char c) noexcept {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept {

@@ -1,12 +1,15 @@
 #include "ui/main/main.h"
 
+#include <QGuiApplication>
+#include <QIcon>
 #include <QPalette>
 #include <QString>
 
 #include "forms/services.h"
-#include "stamp/datetext.h"
 #include "stamp/dosstamp.h"
 #include "stamp/stampfile.h"
+#include "stamp/stamptext.h"
+#include "stamp/texttostamp.h"
 #include "ui/about/about.h"
 #include "ui/icon.h"
 #include "ui_main.h"
@@ -29,8 +32,10 @@ TForm1* Form1 = nullptr;
 
 TForm1::TForm1() : ui_(std::make_unique<Ui::TForm1>()) {
   setupLayout(*ui_);
-  // Set here, not in the layout: a layout's icon is decoded whole when the window is made.
-  setWindowIcon(programIcon());
+  // Set here, not in the layout: a layout's icon is decoded whole when the window is made. The
+  // application's icon is the same picture; sharing it saves a second look-up and decoding.
+  const QIcon shared = QGuiApplication::windowIcon();
+  setWindowIcon(shared.isNull() ? programIcon() : shared);
   // The read-only pair is drawn on the button face, as the system draws fields one cannot edit.
   for (TEdit* shown : {ui_->Edit1, ui_->Edit2}) {
     QPalette palette = shown->palette();

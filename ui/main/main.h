@@ -2,10 +2,10 @@
 // ("Original:") and for editing ("Edit:"), and the buttons "&Get it!", "&Exit" and "&Info".
 //
 // The window has no file logic of its own: it strings together the held file (stamp/stampfile.h)
-// and the date-time text (stamp/datetext.h), and decides what the user sees when one of them
-// fails. A failed load raises and the error travels on to the error box; a text that does not
-// parse, or a write that fails, only beeps. Closing the window, by any way, releases the file and
-// refuses further drops.
+// and the date-time text (stamp/stamptext.h, stamp/texttostamp.h), and decides what the user
+// sees when one of them fails. A failed load raises and the error travels on to the error box; a
+// text that does not parse, or a write that fails, only beeps. Closing the window, by any way,
+// releases the file and refuses further drops.
 #pragma once
 
 #include <QByteArray>

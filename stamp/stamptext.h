@@ -3,17 +3,17 @@
 // stampToText writes a Stamp as the short date and, unless the time is midnight, a blank and the
 // time; splitStampText cuts that text at its first blank into the date text (which keeps the
 // blank) and the time text; joinStampText puts two texts together with one blank; textToStamp
-// reads a joined text back. With the short date "dd.mm.yyyy", ":" and a 24-hour clock "hh:mm:ss":
+// (stamp/texttostamp.h) reads a joined text back. With the short date "dd.mm.yyyy", ":" and a
+// 24-hour clock "hh:mm:ss":
 //   45643.6041666667 -> "17.12.2024 14:30:00" -> {"17.12.2024 ", "14:30:00"}
 //                    -> "17.12.2024  14:30:00" -> 45643.6041666667
 //   45643.0          -> "17.12.2024"          -> {"", "17.12.2024"} -> " 17.12.2024" -> 45643.0
 //
-// Texts are UTF-8; every rule that counts or compares characters takes whole characters (a byte
-// that starts no well-formed sequence counts as one character of its own). A blank is character
-// 32 only. Nothing here reads the locale: the formats are read once into localeFormats.
+// Texts are UTF-8; every rule that counts characters takes whole characters (stamp/characters.h).
+// A blank is character 32 only. Nothing here reads the locale: the formats are read once into
+// localeFormats.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -47,15 +47,5 @@ struct StampText {
 StampText splitStampText(std::string_view text);
 
 std::string joinStampText(std::string_view date, std::string_view time);
-
-// Raises EConvertError("'<text>' ist kein gültiges Datum und Zeit") for a text it does not
-// accept. The numbers are read in the order of the first d, m or y of dateShortPattern; a year of
-// two digits or fewer is taken in the century of currentYear().
-Stamp textToStamp(std::string_view text);
-
-// The year of the local clock (the time-zone rules in force now).
-int localClockYear();
-// Where textToStamp takes the current year from when it needs it; tests fix it.
-extern int (*currentYear)();
 
 }  // namespace quillon

@@ -1,35 +1,13 @@
-#include "stamp/datetext.h"
-
-#include <chrono>
-#include <cstdint>
-#include <ctime>
+#include "stamp/stamptext.h"
 
 #include "stamp/characters.h"
-#include "stamp/errors.h"
 #include "stamp/localeformats.h"
 
 namespace quillon {
 
-int localClockYear() {
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm local{};
-  if (localtime_r(&now, &local) == nullptr)
-    return 1970;
-  return local.tm_year + 1900;
-}
-
-int (*currentYear)() = localClockYear;
-
 // ---- The pattern formatter
 
 namespace {
-
-constexpr bool isAsciiLetter(char c) noexcept {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-constexpr char lowerAscii(char c) noexcept {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-}
 
 bool startsWithIgnoringCase(std::string_view text, std::size_t at, std::string_view word) {
   if (text.size() - at < word.size())
@@ -127,30 +105,27 @@ void appendNumber(std::string& out, unsigned value, std::size_t width) {
 
 // What the tokens write of one value, decoded once for the whole pattern.
 struct StampFields {
-  StampDate date;
-  StampClock clock;
+  CivilTime time;
   std::size_t weekday;  // 0 = Sunday; also for a value outside the calendar
   std::size_t month;    // 0 = January; also for a value outside the calendar
 };
 
 StampFields fieldsOf(Stamp value) noexcept {
-  StampFields fields{{}, {}, 0, 0};
-  dateAndClockOfStamp(value, fields.date, fields.clock);
+  StampFields fields{civilTimeOfStamp(value), 0, 0};
   // weekdayOfStamp: 1 = Sunday; a value outside the calendar takes the names of Sunday.
-  if (fields.date.year != 0)
+  if (fields.time.year != 0)
     fields.weekday = static_cast<std::size_t>(weekdayOfStamp(value) - 1);
-  if (fields.date.month != 0)
-    fields.month = fields.date.month - 1u;
+  if (fields.time.month != 0)
+    fields.month = fields.time.month - 1u;
   return fields;
 }
 
 void appendFields(std::string& out, std::string_view pattern, const StampFields& fields) {
   const LocaleFormats& f = localeFormats;
-  const StampDate& date = fields.date;
-  const StampClock& clock = fields.clock;
+  const CivilTime& time = fields.time;
   const std::size_t weekday = fields.weekday;
   const std::size_t month = fields.month;
-  const bool beforeNoon = clock.hour < 12;
+  const bool beforeNoon = time.hour < 12;
 
   char lastLetter = 0;  // lower case; an m taken as a minute counts as n
   bool markerBefore = false;
@@ -220,14 +195,14 @@ void appendFields(std::string& out, std::string_view pattern, const StampFields&
     switch (token) {
       case 'y':
         if (run <= 2) {
-          appendNumber(out, date.year % 100u, 2);
+          appendNumber(out, time.year % 100u, 2);
         } else {
-          appendNumber(out, date.year, 4);
+          appendNumber(out, time.year, 4);
         }
         break;
       case 'm':
         if (run <= 2) {
-          appendNumber(out, date.month, run);
+          appendNumber(out, time.month, run);
         } else if (run == 3) {
           out += f.monthAbbrevs[month];
         } else {
@@ -236,7 +211,7 @@ void appendFields(std::string& out, std::string_view pattern, const StampFields&
         break;
       case 'd':
         if (run <= 2) {
-          appendNumber(out, date.day, run);
+          appendNumber(out, time.day, run);
         } else if (run == 3) {
           out += f.dayAbbrevs[weekday];
         } else {
@@ -244,7 +219,7 @@ void appendFields(std::string& out, std::string_view pattern, const StampFields&
         }
         break;
       case 'h': {
-        unsigned hour = clock.hour;
+        unsigned hour = time.hour;
         if (markerBefore || markerAhead(pattern, i + run)) {
           hour = hour % 12 == 0 ? 12 : hour % 12;
         }
@@ -252,10 +227,10 @@ void appendFields(std::string& out, std::string_view pattern, const StampFields&
         break;
       }
       case 'n':
-        appendNumber(out, clock.minute, width);
+        appendNumber(out, time.minute, width);
         break;
       case 's':
-        appendNumber(out, clock.second, width);
+        appendNumber(out, time.second, width);
         break;
       default:
         out.append(pattern.substr(i, run));
@@ -283,7 +258,7 @@ std::string stampToText(Stamp value) {
   std::string out;
   out.reserve(f.dateShortPattern.size() + f.timeLongPattern.size() + 16);
   appendFields(out, f.dateShortPattern, fields);
-  if (fields.clock.hour != 0 || fields.clock.minute != 0 || fields.clock.second != 0) {
+  if (fields.time.hour != 0 || fields.time.minute != 0 || fields.time.second != 0) {
     out += ' ';
     appendFields(out, f.timeLongPattern, fields);
   }
@@ -314,172 +289,6 @@ std::string joinStampText(std::string_view date, std::string_view time) {
   text += ' ';
   text.append(time);
   return text;
-}
-
-// ---- The parser
-
-namespace {
-
-enum class DateOrder { monthDayYear, dayMonthYear, yearMonthDay };
-
-DateOrder dateOrderOf(std::string_view pattern) {
-  for (const char c : pattern) {
-    switch (lowerAscii(c)) {
-      case 'd':
-        return DateOrder::dayMonthYear;
-      case 'm':
-        return DateOrder::monthDayYear;
-      case 'y':
-        return DateOrder::yearMonthDay;
-      default:
-        break;
-    }
-  }
-  return DateOrder::monthDayYear;
-}
-
-class Reader {
- public:
-  explicit Reader(std::string_view text) : text_(text) {}
-
-  bool atEnd() const { return at_ == text_.size(); }
-
-  void skipBlanks() {
-    while (at_ < text_.size() && text_[at_] == ' ')
-      ++at_;
-  }
-
-  // Digits while the value is below 1000: leading zeros are free, at most four digits of a value
-  // of 1000 or more are taken, and the rest stay for the next step.
-  bool number(std::uint16_t& value) {
-    skipBlanks();
-    unsigned read = 0;
-    std::size_t digits = 0;
-    while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9' && read < 1000) {
-      read = read * 10 + static_cast<unsigned>(text_[at_] - '0');
-      ++at_;
-      ++digits;
-    }
-    value = static_cast<std::uint16_t>(read);  // at most 9999
-    return digits > 0;
-  }
-
-  bool separator(std::string_view sep) {
-    skipBlanks();
-    if (sep.empty() || text_.substr(at_, sep.size()) != sep)
-      return false;
-    at_ += sep.size();
-    return true;
-  }
-
-  // As many characters as the marker has, compared without regard to case.
-  bool marker(std::string_view mark) {
-    skipBlanks();
-    if (mark.empty())
-      return false;
-    const std::size_t length = matchIgnoringCase(text_.substr(at_), mark);
-    if (length == std::string_view::npos)
-      return false;
-    at_ += length;
-    return true;
-  }
-
- private:
-  std::string_view text_;
-  std::size_t at_ = 0;
-};
-
-enum class Noon { none, before, after };
-
-Noon readMarker(Reader& reader, const LocaleFormats& f) {
-  if (reader.marker(f.amMark) || reader.marker("AM"))
-    return Noon::before;
-  if (reader.marker(f.pmMark) || reader.marker("PM"))
-    return Noon::after;
-  return Noon::none;
-}
-
-bool tryTextToStamp(std::string_view text, Stamp& result) {
-  const LocaleFormats& f = localeFormats;
-  Reader reader(text);
-
-  std::uint16_t a = 0, b = 0, c = 0;
-  if (!reader.number(a) || !reader.separator(f.dateSep) || !reader.number(b))
-    return false;
-  const DateOrder order = dateOrderOf(f.dateShortPattern);
-  std::uint16_t year = 0, month = 0, day = 0;
-  if (reader.separator(f.dateSep)) {
-    if (!reader.number(c))
-      return false;
-    switch (order) {
-      case DateOrder::monthDayYear:
-        month = a, day = b, year = c;
-        break;
-      case DateOrder::dayMonthYear:
-        day = a, month = b, year = c;
-        break;
-      case DateOrder::yearMonthDay:
-        year = a, month = b, day = c;
-        break;
-    }
-    if (year <= 99)
-      year = static_cast<std::uint16_t>(year + currentYear() / 100 * 100);
-  } else {
-    year = static_cast<std::uint16_t>(currentYear());
-    if (order == DateOrder::dayMonthYear) {
-      day = a, month = b;
-    } else {
-      month = a, day = b;
-    }
-  }
-  reader.separator(f.dateSep);
-  reader.skipBlanks();
-  Stamp date = 0;
-  if (!tryStampFromDate(year, month, day, date))
-    return false;
-  if (reader.atEnd()) {
-    result = date;
-    return true;
-  }
-
-  Noon noon = readMarker(reader, f);
-  std::uint16_t hour = 0, minute = 0, second = 0;
-  if (!reader.number(hour))
-    return false;
-  if (reader.separator(f.timeSep)) {
-    if (!reader.number(minute))
-      return false;
-    if (reader.separator(f.timeSep) && !reader.number(second))
-      return false;
-  }
-  if (noon == Noon::none)
-    noon = readMarker(reader, f);
-  if (noon != Noon::none) {
-    if (hour < 1 || hour > 12)
-      return false;
-    if (hour == 12)
-      hour = 0;
-    if (noon == Noon::after)
-      hour = static_cast<std::uint16_t>(hour + 12);
-  }
-  Stamp time = 0;
-  if (!tryStampFromClock(hour, minute, second, 0, time))
-    return false;
-  result = date >= 0 ? date + time : date - time;
-  return true;
-}
-
-}  // namespace
-
-Stamp textToStamp(std::string_view text) {
-  Stamp value = 0;
-  if (!tryTextToStamp(text, value)) {
-    std::string message = "'";
-    message.append(text);
-    message += "' ist kein gültiges Datum und Zeit";
-    throw EConvertError(std::move(message));
-  }
-  return value;
 }
 
 }  // namespace quillon
