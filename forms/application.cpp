@@ -117,7 +117,8 @@ void TApplication::terminate() {
   for (const std::unique_ptr<TForm>& form : forms_) {
     form->cancelModal();
   }
-  for (QMessageBox* box : shownBoxes()) {
+  const std::vector<QMessageBox*> boxes = shownBoxes();
+  for (QMessageBox* box : boxes) {
     box->done(QMessageBox::Ok);
   }
 }

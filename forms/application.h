@@ -58,9 +58,9 @@ class TApplication : public QApplication {
   // Shows the main form as the show command says and runs the event loop until terminate.
   // 3 shows it maximised; 7 shows it minimised, and its OnShow then runs when it is restored.
   void run(int showCommand);
-  // Ends the event loop, and every modal showing and error box inside it (they return
-  // mrCancel); outside run it ends the showings that run and sets the terminated flag, which
-  // keeps a later run from looping.
+  // Ends the event loop and every modal showing (which returns mrCancel) and error box inside
+  // it. Outside run it ends the showings and boxes that are up, and the terminated flag keeps a
+  // later run from looping.
   void terminate();
   bool terminated() const noexcept { return terminated_; }
 

@@ -136,6 +136,13 @@ bool sameBytes(const char* a, const char* b, std::size_t length) noexcept {
 }  // namespace
 
 std::size_t matchIgnoringCase(std::string_view text, std::string_view word) noexcept {
+  // Most markers are typed as shown: the same bytes match at once, unless the text's next byte
+  // would continue a character that the word's end cuts short.
+  if (text.substr(0, word.size()) == word &&
+      (text.size() == word.size() ||
+       !isContinuation(static_cast<unsigned char>(text[word.size()])))) {
+    return word.size();
+  }
   std::size_t t = 0;
   for (std::size_t w = 0; w < word.size();) {
     if (t >= text.size())

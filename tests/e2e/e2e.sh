@@ -2,7 +2,7 @@
 # Drives the real program as a person meets it: under its own Xvfb display, with openbox as the
 # window manager and real X input from xdotool.
 #   e2e.sh PROGRAM starts|close-by-esc|close-by-wm|close-by-sigterm|no-display|options|
-#          bogus-platform
+#          bogus-platform|pictures
 # options checks the version against $QUILLON_VERSION.
 set -euo pipefail
 program=$1
@@ -144,6 +144,29 @@ case $scenario in
     [ "$code" -eq 1 ] || fail "exit code $code for a platform that cannot start, expected 1"
     [ "$(wc -l <"$work/stderr")" -eq 1 ] || fail "not one line on standard error"
     grep -q '^quillon: .*"bogus"' "$work/stderr" || fail "the line does not name the platform"
+    ;;
+  pictures)
+    # At 2x the window icon offers the decoration sizes in device pixels, and neither the start
+    # nor the Info box's first showing loads an image-format plugin (Qt's own PNG reader does).
+    start_x_session
+    no_image_plugins() {
+      ! grep -q '/imageformats/' "/proc/$app/maps" || fail "image-format plugins loaded ($1)"
+    }
+    QT_SCALE_FACTOR=2 start_program
+    await_window
+    await 50 sh -c "xprop -id $window _NET_WM_ICON | grep -q 'Icon (128 x 128)'" ||
+      fail "no 128 x 128 window icon at 2x"
+    sizes=$(xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+    [ "$sizes" = "Icon (32 x 32) Icon (48 x 48) Icon (64 x 64) Icon (96 x 96) Icon (128 x 128) " ] ||
+      fail "window icon sizes at 2x: $sizes"
+    no_image_plugins "at the start"
+    activate
+    xdotool key alt+i
+    find_box() { xdotool search --onlyvisible --name '^Info$' >/dev/null 2>&1; }
+    await 100 find_box || fail "the Info box did not appear"
+    no_image_plugins "showing the Info box"
+    kill -TERM "$app"
+    expect_exit 0
     ;;
   *)
     fail "unknown scenario $scenario"

@@ -21,7 +21,7 @@ need share/man/man1/quillon.1.gz
 need share/kio/servicemenus/$id.desktop
 need share/doc/quillon/copyright
 need share/icons/hicolor/scalable/apps/$id.svg
-for size in 16 24 32 48 64 128 256; do
+for size in 16 24 32 48 64 96 128 256; do
   png=share/icons/hicolor/${size}x${size}/apps/$id.png
   need "$png"
   if [ -e "$root/$png" ]; then

@@ -3,7 +3,7 @@
 # (release preset, link-time optimisation), in two folders of different names, at different
 # times, under different time zones and umasks, and without SOURCE_DATE_EPOCH (so the last
 # commit's time is taken): the two packages must be the same bytes. Then the package's program
-# must carry Debian's hardening, by lintian and by its ELF headers.
+# must carry Debian's hardening, by lintian and by its ELF headers, and start.
 # Usage: check_reproducible.sh SOURCE_DIR
 set -euo pipefail
 src=$1
@@ -68,5 +68,27 @@ need "no stack protector" '__stack_chk_fail' "$(nm -D "$bin")"
 need "no fortified libc calls" '__[a-z]*_chk@' "$(nm -D "$bin")"
 if readelf -S "$bin" | grep -q '\.comment'; then echo "quillon: has a .comment section"; fail=1; fi
 if grep -aqF -e "$work" -e "$src" "$bin"; then echo "quillon: contains a build path"; fail=1; fi
-[ $fail -eq 0 ] && echo "package reproducible and hardened"
+# The packaged program starts and loads a file (link-time optimisation with the wrong code model
+# once made it crash inside Qt's start): it holds the file, and ends with 0 when told to.
+touch "$work/loaded"
+QT_QPA_PLATFORM=offscreen "$bin" "$work/loaded" >"$work/run.log" 2>&1 &
+pid=$!
+held() { [ "$(find /proc/$pid/fd -lname "$work/loaded" 2>/dev/null)" ]; }
+for ((i = 0; i < 200; i++)); do
+  held && break
+  kill -0 $pid 2>/dev/null || break
+  sleep 0.05
+done
+if held; then
+  kill -TERM $pid
+  wait $pid && status=0 || status=$?
+  [ $status -eq 0 ] || { echo "quillon: ended with $status when told to end"; fail=1; }
+else
+  kill -KILL $pid 2>/dev/null || true
+  wait $pid && status=0 || status=$?
+  echo "quillon: did not load a file (status $status): $(cat "$work/run.log")"
+  fail=1
+fi
+
+[ $fail -eq 0 ] && echo "package reproducible and hardened, and its program runs"
 exit $fail

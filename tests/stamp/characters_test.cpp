@@ -110,6 +110,11 @@ const MatchRow kMatchRows[] = {
      "a",
      "\xc3\xa4", kNoMatch},
     {"CutShortSequence", "\xc3\xa4", "\xc3", kNoMatch},
+    {"CutShortWordWhereTheTextGoesOn", "\xe0\xa4\x82", "\xe0\xa4", kNoMatch},
+    {"CutShortWordMatchesTheSameCutText",
+     "\xe0\xa4"
+     "x",
+     "\xe0\xa4", 2},
 };
 
 class MatchIgnoringCaseTest : public ::testing::TestWithParam<MatchRow> {};
