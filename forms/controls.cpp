@@ -71,9 +71,10 @@ void TLabel::mousePressEvent(QMouseEvent* event) {
 }
 
 void TLabel::mouseDoubleClickEvent(QMouseEvent* event) {
-  // The second press of a double-click is no click of its own.
-  pressed_ = false;
+  // Qt passes a double-click on to mousePressEvent, but the second press of a double-click is no
+  // click of its own: it is forgotten after that.
   QLabel::mouseDoubleClickEvent(event);
+  pressed_ = false;
 }
 
 void TLabel::mouseReleaseEvent(QMouseEvent* event) {

@@ -1,6 +1,8 @@
 #include "forms/controls.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -59,8 +61,14 @@ TEST(TLabel, AClickIsAPressAndAReleaseOverTheLabelAndADoubleClickCountsOnce) {
   QTest::mousePress(&label, Qt::LeftButton, {}, QPoint(2, 2));
   QTest::mouseRelease(&label, Qt::LeftButton, {}, QPoint(label.width() + 20, 2));
   EXPECT_EQ(clicks.count(), 1) << "released outside";
-  // Press, release, press and double-click; the last release follows.
-  QTest::mouseDClick(&label, Qt::LeftButton, {}, QPoint(2, 2));
+  // As the window system delivers a double-click (QTest::mouseDClick sends the double-click event
+  // alone): press, release, double-click, release.
+  QTest::mousePress(&label, Qt::LeftButton, {}, QPoint(2, 2));
+  QTest::mouseRelease(&label, Qt::LeftButton, {}, QPoint(2, 2));
+  QMouseEvent doubleClick(QEvent::MouseButtonDblClick, QPointF(2, 2),
+                          QPointF(label.mapToGlobal(QPoint(2, 2))), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+  QApplication::sendEvent(&label, &doubleClick);
   QTest::mouseRelease(&label, Qt::LeftButton, {}, QPoint(2, 2));
   EXPECT_EQ(clicks.count(), 2) << "the second press of a double-click is no click";
 }

@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
@@ -296,7 +297,13 @@ INSTANTIATE_TEST_SUITE_P(
                  [](TLabel& l) { QTest::mouseClick(&l, Qt::LeftButton, {}, kInside); }, 1},
         ClickRow{"DoubleClickOpensOnce",
                  [](TLabel& l) {
-                   QTest::mouseDClick(&l, Qt::LeftButton, {}, kInside);
+                   // As the window system delivers it: press, release, double-click, release.
+                   QTest::mousePress(&l, Qt::LeftButton, {}, kInside);
+                   QTest::mouseRelease(&l, Qt::LeftButton, {}, kInside);
+                   QMouseEvent doubleClick(QEvent::MouseButtonDblClick, QPointF(kInside),
+                                           QPointF(l.mapToGlobal(kInside)), Qt::LeftButton,
+                                           Qt::LeftButton, Qt::NoModifier);
+                   QApplication::sendEvent(&l, &doubleClick);
                    QTest::mouseRelease(&l, Qt::LeftButton, {}, kInside);
                  },
                  1},
