@@ -1,5 +1,8 @@
 #include "stamp/stamptext.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "stamp/characters.h"
 #include "stamp/localeformats.h"
 
@@ -120,13 +123,52 @@ StampFields fieldsOf(Stamp value) noexcept {
   return fields;
 }
 
-void appendFields(std::string& out, std::string_view pattern, const StampFields& fields) {
-  const LocaleFormats& f = localeFormats;
-  const CivilTime& time = fields.time;
-  const std::size_t weekday = fields.weekday;
-  const std::size_t month = fields.month;
-  const bool beforeNoon = time.hour < 12;
+// A pattern read once into the pieces it writes, so that a pattern written again and again
+// (the locale's short date and time) is not read token by token at every call. Texts are
+// offsets into the pattern the pieces were read from.
+enum class PieceKind : std::uint8_t {
+  text,  // pattern text: plain characters, quoted text, letters that are no token
+  dateSep,
+  timeSep,
+  ownMarker,     // AM/PM, A/P: width letters at at before noon, at pmAt after
+  localeMarker,  // AMPM
+  dayAbbrev,
+  dayName,
+  monthAbbrev,
+  monthName,
+  year2,
+  year4,
+  month,
+  day,
+  hour,
+  hour12,
+  minute,
+  second,
+};
 
+struct Piece {
+  PieceKind kind;
+  std::uint8_t width;
+  std::size_t at, length, pmAt;
+};
+
+void addText(std::vector<Piece>& pieces, std::size_t at, std::size_t length) {
+  if (length == 0)
+    return;
+  if (!pieces.empty() && pieces.back().kind == PieceKind::text &&
+      pieces.back().at + pieces.back().length == at) {
+    pieces.back().length += length;
+    return;
+  }
+  pieces.push_back({PieceKind::text, 0, at, length, 0});
+}
+
+void addPiece(std::vector<Piece>& pieces, PieceKind kind, std::size_t width = 0) {
+  pieces.push_back({kind, static_cast<std::uint8_t>(width), 0, 0, 0});
+}
+
+std::vector<Piece> piecesOf(std::string_view pattern) {
+  std::vector<Piece> pieces;
   char lastLetter = 0;  // lower case; an m taken as a minute counts as n
   bool markerBefore = false;
   std::size_t i = 0;
@@ -134,22 +176,22 @@ void appendFields(std::string& out, std::string_view pattern, const StampFields&
     const char c = pattern[i];
     if (c == '\'' || c == '"') {
       const std::size_t end = quoteEnd(pattern, i);
-      out.append(pattern.substr(i + 1, end - i - 1));
+      addText(pieces, i + 1, end - i - 1);
       i = end + 1;
       continue;
     }
     if (c == '/') {
-      out += f.dateSep;
+      addPiece(pieces, PieceKind::dateSep);
       ++i;
       continue;
     }
     if (c == ':') {
-      out += f.timeSep;
+      addPiece(pieces, PieceKind::timeSep);
       ++i;
       continue;
     }
     if (!isAsciiLetter(c)) {
-      out += c;
+      addText(pieces, i, 1);
       ++i;
       continue;
     }
@@ -159,13 +201,13 @@ void appendFields(std::string& out, std::string_view pattern, const StampFields&
       const Marker marker = markerAt(pattern, i);
       switch (marker) {
         case Marker::amSlashPm:
-          out.append(pattern.substr(beforeNoon ? i : i + 3, 2));
+          pieces.push_back({PieceKind::ownMarker, 2, i, 0, i + 3});
           break;
         case Marker::aSlashP:
-          out += pattern[beforeNoon ? i : i + 2];
+          pieces.push_back({PieceKind::ownMarker, 1, i, 0, i + 2});
           break;
         case Marker::ampm:
-          out += beforeNoon ? f.amMark : f.pmMark;
+          addPiece(pieces, PieceKind::localeMarker);
           break;
         case Marker::none:
           break;
@@ -174,13 +216,13 @@ void appendFields(std::string& out, std::string_view pattern, const StampFields&
         markerBefore = true;
         i += markerLength(marker);
       } else if (startsWithIgnoringCase(pattern, i, "aaaa")) {
-        out += f.dayNames[weekday];
+        addPiece(pieces, PieceKind::dayName);
         i += 4;
       } else if (startsWithIgnoringCase(pattern, i, "aaa")) {
-        out += f.dayAbbrevs[weekday];
+        addPiece(pieces, PieceKind::dayAbbrev);
         i += 3;
       } else {
-        out += c;
+        addText(pieces, i, 1);
         ++i;
       }
       continue;
@@ -194,56 +236,124 @@ void appendFields(std::string& out, std::string_view pattern, const StampFields&
     const std::size_t width = run >= 2 ? 2 : 1;
     switch (token) {
       case 'y':
-        if (run <= 2) {
-          appendNumber(out, time.year % 100u, 2);
-        } else {
-          appendNumber(out, time.year, 4);
-        }
+        addPiece(pieces, run <= 2 ? PieceKind::year2 : PieceKind::year4);
         break;
       case 'm':
         if (run <= 2) {
-          appendNumber(out, time.month, run);
-        } else if (run == 3) {
-          out += f.monthAbbrevs[month];
+          addPiece(pieces, PieceKind::month, run);
         } else {
-          out += f.monthNames[month];
+          addPiece(pieces, run == 3 ? PieceKind::monthAbbrev : PieceKind::monthName);
         }
         break;
       case 'd':
         if (run <= 2) {
-          appendNumber(out, time.day, run);
-        } else if (run == 3) {
-          out += f.dayAbbrevs[weekday];
+          addPiece(pieces, PieceKind::day, run);
         } else {
-          out += f.dayNames[weekday];
+          addPiece(pieces, run == 3 ? PieceKind::dayAbbrev : PieceKind::dayName);
         }
         break;
-      case 'h': {
-        unsigned hour = time.hour;
-        if (markerBefore || markerAhead(pattern, i + run)) {
-          hour = hour % 12 == 0 ? 12 : hour % 12;
-        }
-        appendNumber(out, hour, width);
+      case 'h':
+        addPiece(
+            pieces,
+            markerBefore || markerAhead(pattern, i + run) ? PieceKind::hour12 : PieceKind::hour,
+            width);
         break;
-      }
       case 'n':
-        appendNumber(out, time.minute, width);
+        addPiece(pieces, PieceKind::minute, width);
         break;
       case 's':
-        appendNumber(out, time.second, width);
+        addPiece(pieces, PieceKind::second, width);
         break;
       default:
-        out.append(pattern.substr(i, run));
+        addText(pieces, i, run);
         break;
     }
     i += run;
   }
+  return pieces;
 }
+
+void appendPieces(std::string& out, std::string_view pattern, const std::vector<Piece>& pieces,
+                  const StampFields& fields) {
+  const LocaleFormats& f = localeFormats;
+  const CivilTime& time = fields.time;
+  const bool beforeNoon = time.hour < 12;
+  for (const Piece& piece : pieces) {
+    switch (piece.kind) {
+      case PieceKind::text:
+        out.append(pattern.substr(piece.at, piece.length));
+        break;
+      case PieceKind::dateSep:
+        out += f.dateSep;
+        break;
+      case PieceKind::timeSep:
+        out += f.timeSep;
+        break;
+      case PieceKind::ownMarker:
+        out.append(pattern.substr(beforeNoon ? piece.at : piece.pmAt, piece.width));
+        break;
+      case PieceKind::localeMarker:
+        out += beforeNoon ? f.amMark : f.pmMark;
+        break;
+      case PieceKind::dayAbbrev:
+        out += f.dayAbbrevs[fields.weekday];
+        break;
+      case PieceKind::dayName:
+        out += f.dayNames[fields.weekday];
+        break;
+      case PieceKind::monthAbbrev:
+        out += f.monthAbbrevs[fields.month];
+        break;
+      case PieceKind::monthName:
+        out += f.monthNames[fields.month];
+        break;
+      case PieceKind::year2:
+        appendNumber(out, time.year % 100u, 2);
+        break;
+      case PieceKind::year4:
+        appendNumber(out, time.year, 4);
+        break;
+      case PieceKind::month:
+        appendNumber(out, time.month, piece.width);
+        break;
+      case PieceKind::day:
+        appendNumber(out, time.day, piece.width);
+        break;
+      case PieceKind::hour:
+        appendNumber(out, time.hour, piece.width);
+        break;
+      case PieceKind::hour12:
+        appendNumber(out, time.hour % 12 == 0 ? 12 : time.hour % 12, piece.width);
+        break;
+      case PieceKind::minute:
+        appendNumber(out, time.minute, piece.width);
+        break;
+      case PieceKind::second:
+        appendNumber(out, time.second, piece.width);
+        break;
+    }
+  }
+}
+
+// The pieces of the last pattern seen; read again only when the pattern differs, which also
+// follows every reread of the locale formats.
+struct ReadPattern {
+  std::string pattern;
+  std::vector<Piece> pieces;
+
+  const ReadPattern& of(const std::string& now) {
+    if (now != pattern) {
+      pieces = piecesOf(now);
+      pattern = now;
+    }
+    return *this;
+  }
+};
 
 }  // namespace
 
 void appendFormattedStamp(std::string& out, std::string_view pattern, Stamp value) {
-  appendFields(out, pattern, fieldsOf(value));
+  appendPieces(out, pattern, piecesOf(pattern), fieldsOf(value));
 }
 
 std::string formatStamp(std::string_view pattern, Stamp value) {
@@ -254,13 +364,16 @@ std::string formatStamp(std::string_view pattern, Stamp value) {
 
 std::string stampToText(Stamp value) {
   const LocaleFormats& f = localeFormats;
+  thread_local ReadPattern date, time;
   const StampFields fields = fieldsOf(value);
   std::string out;
   out.reserve(f.dateShortPattern.size() + f.timeLongPattern.size() + 16);
-  appendFields(out, f.dateShortPattern, fields);
+  const ReadPattern& d = date.of(f.dateShortPattern);
+  appendPieces(out, d.pattern, d.pieces, fields);
   if (fields.time.hour != 0 || fields.time.minute != 0 || fields.time.second != 0) {
     out += ' ';
-    appendFields(out, f.timeLongPattern, fields);
+    const ReadPattern& t = time.of(f.timeLongPattern);
+    appendPieces(out, t.pattern, t.pieces, fields);
   }
   return out;
 }
