@@ -94,6 +94,15 @@ static_assert(std::is_sorted(std::begin(kFoldRanges), std::end(kFoldRanges),
                              }),
               "the ranges are sorted and apart, as the search needs");
 
+// Nothing folds onto an ASCII digit (every range's targets lie apart from "0" to "9"), so a
+// digit in a text equals only the same digit: the marker search leans on it.
+static_assert(std::none_of(std::begin(kFoldRanges), std::end(kFoldRanges),
+                           [](const FoldRange& r) {
+                             return static_cast<std::int32_t>(r.first) + r.delta <= '9' &&
+                                    static_cast<std::int32_t>(r.last) + r.delta >= '0';
+                           }),
+              "no character folds onto a digit");
+
 constexpr char32_t kLastFolded = std::end(kFoldRanges)[-1].last;
 
 // One bit a code point up to the last that folds: whether it folds to another. Most characters

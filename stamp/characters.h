@@ -32,6 +32,7 @@ char32_t foldCase(char32_t c) noexcept;
 
 // The number of bytes at the start of text that equal word character by character, case folded;
 // npos when text does not start with word (an empty word matches with 0 bytes).
+// An ASCII digit equals only itself: no other character folds onto a digit.
 std::size_t matchIgnoringCase(std::string_view text, std::string_view word) noexcept;
 
 // The file the folding was generated from, "CaseFolding-15.0.0.txt" and the like.

@@ -70,7 +70,12 @@ class Reader {
   // As many characters as the marker has, compared without regard to case.
   bool marker(std::string_view mark) {
     skipBlanks();
-    if (mark.empty())
+    if (mark.empty() || atEnd())
+      return false;
+    // A digit equals only itself, case blind too: the common text, a number next, is told
+    // without the comparison.
+    const char next = text_[at_];
+    if (next >= '0' && next <= '9' && mark.front() != next)
       return false;
     const std::size_t length = matchIgnoringCase(text_.substr(at_), mark);
     if (length == std::string_view::npos)
