@@ -113,10 +113,11 @@ struct StampFields {
   std::size_t month;    // 0 = January; also for a value outside the calendar
 };
 
-StampFields fieldsOf(Stamp value) noexcept {
+// The weekday costs a second split of the value; only day names need it.
+StampFields fieldsOf(Stamp value, bool withWeekday) noexcept {
   StampFields fields{civilTimeOfStamp(value), 0, 0};
   // weekdayOfStamp: 1 = Sunday; a value outside the calendar takes the names of Sunday.
-  if (fields.time.year != 0)
+  if (withWeekday && fields.time.year != 0)
     fields.weekday = static_cast<std::size_t>(weekdayOfStamp(value) - 1);
   if (fields.time.month != 0)
     fields.month = fields.time.month - 1u;
@@ -337,13 +338,23 @@ void appendPieces(std::string& out, std::string_view pattern, const std::vector<
 
 // The pieces of the last pattern seen; read again only when the pattern differs, which also
 // follows every reread of the locale formats.
+bool namesDay(const std::vector<Piece>& pieces) {
+  for (const Piece& piece : pieces) {
+    if (piece.kind == PieceKind::dayAbbrev || piece.kind == PieceKind::dayName)
+      return true;
+  }
+  return false;
+}
+
 struct ReadPattern {
   std::string pattern;
   std::vector<Piece> pieces;
+  bool dayNamed = false;
 
   const ReadPattern& of(const std::string& now) {
     if (now != pattern) {
       pieces = piecesOf(now);
+      dayNamed = namesDay(pieces);
       pattern = now;
     }
     return *this;
@@ -353,7 +364,8 @@ struct ReadPattern {
 }  // namespace
 
 void appendFormattedStamp(std::string& out, std::string_view pattern, Stamp value) {
-  appendPieces(out, pattern, piecesOf(pattern), fieldsOf(value));
+  const std::vector<Piece> pieces = piecesOf(pattern);
+  appendPieces(out, pattern, pieces, fieldsOf(value, namesDay(pieces)));
 }
 
 std::string formatStamp(std::string_view pattern, Stamp value) {
@@ -365,14 +377,14 @@ std::string formatStamp(std::string_view pattern, Stamp value) {
 std::string stampToText(Stamp value) {
   const LocaleFormats& f = localeFormats;
   thread_local ReadPattern date, time;
-  const StampFields fields = fieldsOf(value);
+  const ReadPattern& d = date.of(f.dateShortPattern);
+  const ReadPattern& t = time.of(f.timeLongPattern);
+  const StampFields fields = fieldsOf(value, d.dayNamed || t.dayNamed);
   std::string out;
   out.reserve(f.dateShortPattern.size() + f.timeLongPattern.size() + 16);
-  const ReadPattern& d = date.of(f.dateShortPattern);
   appendPieces(out, d.pattern, d.pieces, fields);
   if (fields.time.hour != 0 || fields.time.minute != 0 || fields.time.second != 0) {
     out += ' ';
-    const ReadPattern& t = time.of(f.timeLongPattern);
     appendPieces(out, t.pattern, t.pieces, fields);
   }
   return out;
