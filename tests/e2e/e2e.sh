@@ -83,7 +83,7 @@ case $scenario in
     for ((try = 0; try < 3; try++)); do
       xdotool key alt+F4
       await 50 sh -c "! kill -0 $app 2>/dev/null" && break
-      xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+      xdotool windowactivate "$window" >/dev/null 2>&1 || true
     done
     expect_exit 0
     ;;
