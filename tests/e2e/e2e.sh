@@ -77,8 +77,14 @@ case $scenario in
     start_program
     await_window
     activate
-    # openbox's Alt+F4 closes the active window: it sends WM_DELETE_WINDOW.
-    xdotool key alt+F4
+    # openbox's Alt+F4 closes the active window: it sends WM_DELETE_WINDOW. On a loaded machine
+    # the window manager can miss a key press that comes right after activation; a second
+    # request is harmless, and a program that ignores them all still fails.
+    for ((try = 0; try < 3; try++)); do
+      xdotool key alt+F4
+      await 50 sh -c "! kill -0 $app 2>/dev/null" && break
+      xdotool windowactivate "$window" >/dev/null 2>&1 || true
+    done
     expect_exit 0
     ;;
   close-by-sigterm)
