@@ -2,14 +2,25 @@
 
 #include <cxxabi.h>
 
+#include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QTimer>
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
 #include <utility>
 #include <vector>
+
+#include "forms/picture.h"
+
+// The stop sign's renders live in a resource of this static library; it must be registered by
+// name, from the global namespace.
+static void registerStopSign() {
+  Q_INIT_RESOURCE(errorbox);
+}
 
 namespace quillon {
 namespace {
@@ -28,6 +39,28 @@ std::vector<QMessageBox*>& shownBoxes() {
   return boxes;
 }
 
+// The application's style, but with a critical icon that has its detail at every pixel ratio:
+// Fusion has only a 32-pixel one, stretched at 2x. The desktop theme's error icon comes first,
+// our stop sign where the theme has none. Set on an error box alone, so that the box stays a
+// critical one (and is reported as such) and nothing else about it changes.
+class ErrorBoxStyle : public QProxyStyle {
+ public:
+  ErrorBoxStyle() : QProxyStyle(QApplication::style()->name()) {}
+
+  QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
+                     const QWidget* widget) const override {
+    if (icon != SP_MessageBoxCritical) {
+      return QProxyStyle::standardIcon(icon, option, widget);
+    }
+    const QString name = QStringLiteral("dialog-error");
+    if (QIcon::hasThemeIcon(name)) {
+      return QIcon::fromTheme(name);
+    }
+    registerStopSign();
+    return scaledIcon(ScaledPicture(QStringLiteral(":/errorbox"), QSize(32, 32)), {32});
+  }
+};
+
 void showBox(QMessageBox& box) {
   box.setWindowModality(Qt::ApplicationModal);
   shownBoxes().push_back(&box);
@@ -43,6 +76,17 @@ void showBox(QMessageBox& box) {
     });
   }
   box.exec();
+}
+
+// An error box: the critical icon, one OK button, plain text.
+void showErrorBox(const QString& caption, const QString& text) {
+  // Made only now, when a box is shown, and outliving the box.
+  ErrorBoxStyle style;
+  QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok);
+  box.setStyle(&style);
+  box.setIcon(QMessageBox::Critical);
+  box.setTextFormat(Qt::PlainText);
+  showBox(box);
 }
 
 QString currentExceptionMessage() {
@@ -192,11 +236,7 @@ void reportFailure(const QString& message) {
     popup->close();
   }
   const QPointer<QWidget> active = QApplication::activeWindow();
-  QMessageBox box(QMessageBox::Critical,
-                  QCoreApplication::applicationName().left(kMaxCaptionLength),
-                  errorBoxText(message), QMessageBox::Ok);
-  box.setTextFormat(Qt::PlainText);
-  showBox(box);
+  showErrorBox(QCoreApplication::applicationName().left(kMaxCaptionLength), errorBoxText(message));
   if (active != nullptr && active->isVisible()) {
     active->activateWindow();
   }
@@ -222,10 +262,7 @@ void reportFatalFailure() noexcept {
   try {
     const QString text =
         QStringLiteral("%1: %2").arg(currentExceptionClassName(), currentExceptionMessage());
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Anwendungsfehler"), text,
-                    QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);
-    showBox(box);
+    showErrorBox(QStringLiteral("Anwendungsfehler"), text);
   } catch (...) {
     // Nothing more can be shown; the caller ends the process with its failure code.
   }
