@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QIconEngine>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QTimer>
@@ -39,6 +41,50 @@ std::vector<QMessageBox*>& shownBoxes() {
   return boxes;
 }
 
+// A theme's icon at exactly the size asked for: where Qt's lookup would take a narrower render and
+// stretch it (at ratios like 1.5), the next wider render is scaled down.
+class ExactThemeIconEngine : public QIconEngine {
+ public:
+  explicit ExactThemeIconEngine(QIcon icon) : icon_(std::move(icon)) {}
+
+  // Called with the size in device pixels.
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    QPixmap pixmap = icon_.pixmap(size, 1.0, mode, state);
+    if (pixmap.width() >= size.width()) {
+      return pixmap;
+    }
+    QSize wider;
+    for (const QSize& available : icon_.availableSizes(mode, state)) {
+      if (available.width() > pixmap.width() &&
+          (!wider.isValid() || available.width() < wider.width())) {
+        wider = available;
+      }
+    }
+    if (wider.isValid()) {
+      pixmap = icon_.pixmap(wider, 1.0, mode, state);
+    }
+    return pixmap.isNull() ? pixmap
+                           : pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  }
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    const qreal ratio = painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1;
+    QPixmap drawn = pixmap(rect.size() * ratio, mode, state);
+    drawn.setDevicePixelRatio(ratio);
+    painter->drawPixmap(rect, drawn);
+  }
+
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    return icon_.availableSizes(mode, state);
+  }
+
+  QIconEngine* clone() const override { return new ExactThemeIconEngine(*this); }
+  QString key() const override { return QStringLiteral("quillon.exacttheme"); }
+
+ private:
+  QIcon icon_;
+};
+
 // The application's style, but with a critical icon that has its detail at every pixel ratio:
 // Fusion has only a 32-pixel one, stretched at 2x. The desktop theme's error icon comes first,
 // our stop sign where the theme has none. Set on an error box alone, so that the box stays a
@@ -54,7 +100,7 @@ class ErrorBoxStyle : public QProxyStyle {
     }
     const QString name = QStringLiteral("dialog-error");
     if (QIcon::hasThemeIcon(name)) {
-      return QIcon::fromTheme(name);
+      return QIcon(new ExactThemeIconEngine(QIcon::fromTheme(name)));
     }
     registerStopSign();
     return scaledIcon(ScaledPicture(QStringLiteral(":/errorbox"), QSize(32, 32)), {32});

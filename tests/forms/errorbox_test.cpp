@@ -162,17 +162,19 @@ class ErrorBoxIcon : public FormsTest {
     const int width = static_cast<int>(std::lround(shown.size * shown.ratio));
     ASSERT_EQ(shown.picture.width(), width) << "drawn for the pixel ratio " << shown.ratio;
     EXPECT_EQ(shown.picture.devicePixelRatio(), shown.ratio);
-    const int render = *std::lower_bound(std::cbegin(kSizes), std::cend(kSizes), width);
+    const auto wider = std::lower_bound(std::cbegin(kSizes), std::cend(kSizes), width);
+    const int render = wider != std::cend(kSizes) ? *wider : *std::prev(std::cend(kSizes));
     const QImage sharp =
         QImage(renders.arg(render), "png").scaledToWidth(width, Qt::SmoothTransformation);
     ASSERT_EQ(sharp.width(), width) << "a render of " << width << " pixels";
     const double fromSharp = meanDifference(shown.picture, sharp);
-    EXPECT_LE(fromSharp, 0.5) << "at " << shown.ratio << "x";
+    // Scaled down from another render than the test's (a theme's lookup), it differs a little.
+    EXPECT_LE(fromSharp, 1.5) << "at " << shown.ratio << "x";
     ASSERT_GT(width, 32) << "the box's icon is larger than Qt's own";
     const QImage blurred =
         QImage(renders.arg(32), "png").scaledToWidth(width, Qt::SmoothTransformation);
     EXPECT_GT(meanDifference(shown.picture, blurred), 4 * fromSharp + 1)
-        << "at " << shown.ratio << "x: the 32-pixel picture scaled up";
+        << "at " << shown.ratio << "x: the 32-pixel picture scaled up; " << fromSharp;
   }
 
   // The mean difference of the colour channels, over premultiplied pixels.
@@ -206,12 +208,7 @@ TEST_F(ErrorBoxIcon, WithoutAnErrorIconInTheThemeIsOurStopSign) {
 TEST_F(ErrorBoxIcon, IsTheThemesErrorIconWhereTheThemeHasOne) {
   const QString renders = QStringLiteral(QUILLON_SOURCE_DIR "/packaging/icons/quillon-%1.png");
   makeTheme("full", renders);
-  const Shown shown = showBox();
-  if (shown.ratio != std::round(shown.ratio)) {
-    // Qt's theme lookup takes the render of the nearest whole ratio there, as for every theme icon.
-    GTEST_SKIP() << "the theme's icon at " << shown.ratio << "x is Qt's choice";
-  }
-  expectDetailOfItsSize(shown, renders);
+  expectDetailOfItsSize(showBox(), renders);
 }
 
 }  // namespace
