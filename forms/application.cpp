@@ -91,20 +91,37 @@ class ExactThemeIconEngine : public QIconEngine {
 // critical one (and is reported as such) and nothing else about it changes.
 class ErrorBoxStyle : public QProxyStyle {
  public:
-  ErrorBoxStyle() : QProxyStyle(QApplication::style()->name()) {}
+  ErrorBoxStyle()
+      : QProxyStyle(QApplication::style()->name()),
+        themed_(QIcon::hasThemeIcon(QStringLiteral("dialog-error"))) {}
 
   QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
                      const QWidget* widget) const override {
     if (icon != SP_MessageBoxCritical) {
       return QProxyStyle::standardIcon(icon, option, widget);
     }
-    const QString name = QStringLiteral("dialog-error");
-    if (QIcon::hasThemeIcon(name)) {
-      return QIcon(new ExactThemeIconEngine(QIcon::fromTheme(name)));
+    if (themed_) {
+      return QIcon(new ExactThemeIconEngine(QIcon::fromTheme(QStringLiteral("dialog-error"))));
     }
     registerStopSign();
-    return scaledIcon(ScaledPicture(QStringLiteral(":/errorbox"), QSize(32, 32)), {32});
+    return scaledIcon(
+        ScaledPicture(QStringLiteral(":/errorbox"), QSize(kStopSignSize, kStopSignSize)),
+        {kStopSignSize});
   }
+
+  // Without a theme's icon the box showed the style's own at its one size, smaller than the
+  // style's icon size; the stop sign takes the same room.
+  int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                  const QWidget* widget) const override {
+    if (metric == PM_MessageBoxIconSize && !themed_) {
+      return kStopSignSize;
+    }
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+
+ private:
+  static constexpr int kStopSignSize = 32;
+  bool themed_;
 };
 
 void showBox(QMessageBox& box) {

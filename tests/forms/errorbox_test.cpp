@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QIcon>
@@ -170,11 +171,12 @@ class ErrorBoxIcon : public FormsTest {
     const double fromSharp = meanDifference(shown.picture, sharp);
     // Scaled down from another render than the test's (a theme's lookup), it differs a little.
     EXPECT_LE(fromSharp, 1.5) << "at " << shown.ratio << "x";
-    ASSERT_GT(width, 32) << "the box's icon is larger than Qt's own";
-    const QImage blurred =
-        QImage(renders.arg(32), "png").scaledToWidth(width, Qt::SmoothTransformation);
-    EXPECT_GT(meanDifference(shown.picture, blurred), 4 * fromSharp + 1)
-        << "at " << shown.ratio << "x: the 32-pixel picture scaled up; " << fromSharp;
+    if (width > 32) {
+      const QImage blurred =
+          QImage(renders.arg(32), "png").scaledToWidth(width, Qt::SmoothTransformation);
+      EXPECT_GT(meanDifference(shown.picture, blurred), 4 * fromSharp + 1)
+          << "at " << shown.ratio << "x: the 32-pixel picture scaled up; " << fromSharp;
+    }
   }
 
   // The mean difference of the colour channels, over premultiplied pixels.
@@ -202,13 +204,18 @@ class ErrorBoxIcon : public FormsTest {
 
 TEST_F(ErrorBoxIcon, WithoutAnErrorIconInTheThemeIsOurStopSign) {
   makeTheme("bare", QString());
-  expectDetailOfItsSize(showBox(), QStringLiteral(QUILLON_SOURCE_DIR "/forms/errorbox/%1.png"));
+  const Shown shown = showBox();
+  EXPECT_EQ(shown.size, 32) << "the room of Qt's own 32-pixel icon";
+  expectDetailOfItsSize(shown, QStringLiteral(QUILLON_SOURCE_DIR "/forms/errorbox/%1.png"));
 }
 
 TEST_F(ErrorBoxIcon, IsTheThemesErrorIconWhereTheThemeHasOne) {
   const QString renders = QStringLiteral(QUILLON_SOURCE_DIR "/packaging/icons/quillon-%1.png");
   makeTheme("full", renders);
-  expectDetailOfItsSize(showBox(), renders);
+  const Shown shown = showBox();
+  EXPECT_EQ(shown.size, QApplication::style()->pixelMetric(QStyle::PM_MessageBoxIconSize))
+      << "the style's size for a box's icon";
+  expectDetailOfItsSize(shown, renders);
 }
 
 }  // namespace
