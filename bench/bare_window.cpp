@@ -1,6 +1,7 @@
-// The start-up peer: a bare Qt Widgets window of the main window's size, with a label of a
-// file's date and time, and nothing else.
+// The start-up peer: a bare Qt Widgets window of the main window's size, with the same fonts (the
+// file's path in bold, its date and time in the regular font), and nothing else.
 #include <QApplication>
+#include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QWidget>
@@ -13,8 +14,13 @@ int main(int argc, char* argv[]) {
   // font's text height; the peer takes the same size.
   const int textHeight = QFontMetrics(window.font()).height();
   window.resize((396 * textHeight + 6) / 13, (182 * textHeight + 6) / 13);
+  QLabel path(QStringLiteral("/tmp/shown file"), &window);
+  QFont bold = path.font();
+  bold.setBold(true);
+  path.setFont(bold);
+  path.move(24, 16);
   QLabel label(QStringLiteral("17.12.2024 14:30:58"), &window);
-  label.move(16, 16);
+  label.move(24, 64);
   window.show();
   return QApplication::exec();
 }

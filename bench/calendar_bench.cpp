@@ -1,5 +1,5 @@
 // The calendar and the packed stamp against what the standard library and plain shifts do with
-// the same inputs.
+// the same inputs and the same checks.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <random>
 
+#include "bench/interleave.h"
 #include "stamp/dosstamp.h"
 #include "stamp/stamp.h"
 
@@ -57,20 +58,23 @@ void CalendarQuillon(benchmark::State& state) {
     keepFields(date.year, date.month, date.day);
   }
 }
-BENCHMARK(CalendarQuillon);
 
 void CalendarChrono(benchmark::State& state) {
   const auto& in = dates();
   std::size_t i = 0;
   for (auto _ : state) {
     const Ymd& d = in[i++ % kInputs];
-    const chr::sys_days days{chr::year{d.year} / chr::month{d.month} / chr::day{d.day}};
-    const chr::year_month_day date{days};
+    // stampFromDate refuses an invalid date; so does this side.
+    const chr::year_month_day given{chr::year{d.year} / chr::month{d.month} / chr::day{d.day}};
+    if (!given.ok()) {
+      state.SkipWithError("invalid date");
+      break;
+    }
+    const chr::year_month_day date{chr::sys_days{given}};
     keepFields(static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
                static_cast<unsigned>(date.day()));
   }
 }
-BENCHMARK(CalendarChrono);
 
 // Stamps from 1980 to 2099, at random times of day.
 const std::array<Stamp, kInputs>& stamps() {
@@ -94,9 +98,10 @@ void PackQuillon(benchmark::State& state) {
     benchmark::DoNotOptimize(quillon::unpackDosStamp(packed));
   }
 }
-BENCHMARK(PackQuillon);
 
-// The floor: the same conversion written out by hand, with the standard library's calendar.
+// The floor: the same conversion written out by hand, with the standard library's calendar and
+// the checks that packDosStamp and unpackDosStamp make: the year range when packing, every field
+// when unpacking.
 void PackByHand(benchmark::State& state) {
   const auto& in = stamps();
   std::size_t i = 0;
@@ -107,6 +112,10 @@ void PackByHand(benchmark::State& state) {
     const auto msOfDay = ms % 86'400'000;
     const chr::year_month_day ymd{chr::sys_days{chr::days{dayNumber - 25'569}}};
     const auto year = static_cast<std::uint32_t>(static_cast<int>(ymd.year()));
+    if (year < 1980 || year > 2099) {
+      state.SkipWithError("year out of range");
+      break;
+    }
     const std::uint32_t date = static_cast<unsigned>(ymd.day()) |
                                static_cast<unsigned>(ymd.month()) << 5 | (year - 1980) << 9;
     const auto secs = static_cast<std::uint32_t>(msOfDay / 1000);
@@ -115,15 +124,25 @@ void PackByHand(benchmark::State& state) {
     benchmark::DoNotOptimize(packed);
 
     const std::uint32_t d = packed >> 16, t = packed & 0xFFFF;
-    const chr::sys_days back{chr::year{static_cast<int>((d >> 9) + 1980)} /
-                             chr::month{(d >> 5) & 15} / chr::day{d & 31}};
+    const chr::year_month_day fields{chr::year{static_cast<int>((d >> 9) + 1980)} /
+                                     chr::month{(d >> 5) & 15} / chr::day{d & 31}};
+    if (!fields.ok() || (t >> 11) > 23 || ((t >> 5) & 63) > 59 || (t & 31) > 29) {
+      state.SkipWithError("invalid packed value");
+      break;
+    }
+    const chr::sys_days back{fields};
     const double unpacked = static_cast<double>(back.time_since_epoch().count() + 25'569) +
                             ((t >> 11) * 3600 + ((t >> 5) & 63) * 60 + (t & 31) * 2) / 86'400.0;
     benchmark::DoNotOptimize(unpacked);
   }
 }
-BENCHMARK(PackByHand);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  using quillon::bench::Entry;
+  return quillon::bench::runInterleaved(
+      argc, argv,
+      {{{Entry{"CalendarQuillon", CalendarQuillon}, Entry{"CalendarChrono", CalendarChrono}}},
+       {{Entry{"PackQuillon", PackQuillon}, Entry{"PackByHand", PackByHand}}}});
+}

@@ -1,5 +1,6 @@
 // A load and a write of the held file's last-write time against the bare system calls that do
-// the same on the same file: open, fstat, futimens, close.
+// the same on the same file: open, fstat, futimens, close. Then both on paths of more parts, for
+// how the cost grows with the path.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,9 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "bench/interleave.h"
 #include "stamp/dosstamp.h"
 #include "stamp/localtime.h"
 #include "stamp/stampfile.h"
@@ -46,6 +50,50 @@ const ScratchFile& scratch() {
   return file;
 }
 
+// A file at the end of a chain of folders "a", so that its path has `parts` parts of two bytes
+// each ("a/" ... "f"), below a short folder of its own.
+class DeepFile {
+ public:
+  explicit DeepFile(int parts) {
+    const char* dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    root_ = std::string(dir) + "/qd-XXXXXX";
+    if (mkdtemp(root_.data()) == nullptr) {
+      std::perror("mkdtemp");
+      std::exit(1);
+    }
+    path_ = root_;
+    for (int i = 1; i < parts; ++i) {
+      path_ += "/a";
+      if (mkdir(path_.c_str(), 0755) != 0) {
+        std::perror("mkdir");
+        std::exit(1);
+      }
+      folders_.push_back(path_);
+    }
+    path_ += "/f";
+    const int fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      std::perror(path_.c_str());
+      std::exit(1);
+    }
+    close(fd);
+  }
+  ~DeepFile() {
+    unlink(path_.c_str());
+    for (auto it = folders_.rbegin(); it != folders_.rend(); ++it)
+      rmdir(it->c_str());
+    rmdir(root_.c_str());
+  }
+  DeepFile(const DeepFile&) = delete;
+  DeepFile& operator=(const DeepFile&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string root_;
+  std::string path_;
+  std::vector<std::string> folders_;
+};
+
 // Two last-write times to alternate between, so that every write changes the file: as packed
 // local times for Quillon, and as the instants they stand for for the bare calls.
 constexpr std::array<quillon::DosStamp, 2> kPacked = {
@@ -63,8 +111,7 @@ std::array<std::time_t, 2> instants() {
   return out;
 }
 
-void FileQuillon(benchmark::State& state) {
-  const std::string& path = scratch().path();
+void holdRounds(benchmark::State& state, const std::string& path) {
   std::size_t i = 0;
   for (auto _ : state) {
     const quillon::FileHandle handle = quillon::holdFile(path);
@@ -80,10 +127,8 @@ void FileQuillon(benchmark::State& state) {
     quillon::releaseFile(handle);
   }
 }
-BENCHMARK(FileQuillon);
 
-void FileBare(benchmark::State& state) {
-  const std::string& path = scratch().path();
+void bareRounds(benchmark::State& state, const std::string& path) {
   const auto times = instants();
   std::size_t i = 0;
   for (auto _ : state) {
@@ -102,8 +147,25 @@ void FileBare(benchmark::State& state) {
     close(fd);
   }
 }
-BENCHMARK(FileBare);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  using quillon::bench::Entry;
+  using quillon::bench::Group;
+  std::vector<Group> groups = {
+      {{Entry{"FileQuillon", [](benchmark::State& s) { holdRounds(s, scratch().path()); }},
+        Entry{"FileBare", [](benchmark::State& s) { bareRounds(s, scratch().path()); }}}}};
+  // Parts of the path; 2,000 parts make 4,000 bytes.
+  std::vector<std::unique_ptr<DeepFile>> deep;
+  for (const int parts : {1, 10, 100, 1000, 2000}) {
+    const DeepFile* file = deep.emplace_back(std::make_unique<DeepFile>(parts)).get();
+    const std::string suffix = "/parts:" + std::to_string(parts);
+    groups.push_back(Group{{Entry{"FileQuillonDeep" + suffix,
+                                  [file](benchmark::State& s) { holdRounds(s, file->path()); }},
+                            Entry{"FileBareDeep" + suffix,
+                                  [file](benchmark::State& s) { bareRounds(s, file->path()); }}},
+                           3});
+  }
+  return quillon::bench::runInterleaved(argc, argv, groups);
+}

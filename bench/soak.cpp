@@ -1,6 +1,9 @@
 // The soak: 100,000 loads and writes in one process, alternating between files and between the
-// ways a hold or a write fails. Open descriptors and resident memory must be the same at the end
-// as after the first thousand; the exit status says whether they are.
+// ways a hold or a write fails: a second hold, a missing file, a folder, a read-only file, a file
+// open elsewhere (the lease probe), a file system without leases, a file replaced or deleted
+// while held, a FIFO, a device, a NUL in the path, standard input closed. Open descriptors must be
+// the same at the end as before the first round, and resident memory as after the first
+// thousand; the exit status says whether they are.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -77,10 +80,27 @@ std::string makeFile(const std::string& dir, const char* name, mode_t mode) {
 
 constexpr quillon::DosStamp kTimes[2] = {0x599173DD, 0x58E55A10};
 
+// The files of the soak, in one folder.
+struct Files {
+  std::string dir;
+  std::string shown[2];  // loaded and written every round
+  std::string readOnly;
+  std::string replaced;  // replaced under its name while held
+  std::string deleted;   // deleted while held
+  std::string busy;      // kept open by a plain descriptor: the lease probe refuses it
+  std::string fifo;
+  int busyFd = -1;
+  int savedStdin = -1;  // descriptor 0, while a round runs with standard input closed
+};
+
+void expectRefused(long n, const std::string& path, const char* what) {
+  if (quillon::holdFile(path) != -1)
+    fail(n, what);
+}
+
 // One round: a load and a write of one of two files, then one kind of failure.
-void round(long n, const std::string& dir, const std::string files[2], const std::string& readOnly,
-           const std::string& replaced) {
-  const std::string& path = files[n % 2];
+void round(long n, const Files& f) {
+  const std::string& path = f.shown[n % 2];
   const quillon::FileHandle handle = quillon::holdFile(path);
   if (handle <= 0)
     fail(n, "holdFile failed");
@@ -89,37 +109,80 @@ void round(long n, const std::string& dir, const std::string files[2], const std
   if (quillon::writeLastWrite(handle, kTimes[n % 2]) != 0)
     fail(n, "writeLastWrite failed");
 
-  switch (n % 6) {
-    case 0:  // a second hold of the held file
-      if (quillon::holdFile(path) != -1)
-        fail(n, "a second hold succeeded");
+  switch (n % 12) {
+    case 0:
+      expectRefused(n, path, "a second hold succeeded");
       break;
-    case 1:  // a missing file, a folder, a file without write permission
-      if (quillon::holdFile(dir + "/missing") != -1 || quillon::holdFile(dir) != -1 ||
-          quillon::holdFile(readOnly) != -1) {
-        fail(n, "holding what cannot be held succeeded");
-      }
+    case 1:
+      expectRefused(n, f.dir + "/missing", "a missing file was held");
+      expectRefused(n, f.dir, "a folder was held");
+      expectRefused(n, f.readOnly, "a file without write permission was held");
       break;
-    case 2:  // a packed value that is no date
+    case 2:
       if (quillon::writeLastWrite(handle, 0) != EINVAL)
         fail(n, "writing 0 did not give EINVAL");
       break;
-    case 3:  // a handle that is not held
+    case 3:
       if (quillon::writeLastWrite(handle + 1000, kTimes[0]) != EBADF ||
           quillon::readLastWrite(handle + 1000) != quillon::kDosStampNotRead) {
         fail(n, "a handle that is not held was used");
       }
       break;
     case 4: {  // a held file replaced under its name
-      const quillon::FileHandle other = quillon::holdFile(replaced);
+      const quillon::FileHandle other = quillon::holdFile(f.replaced);
       if (other <= 0)
         fail(n, "holdFile of the file to replace failed");
-      const std::string fresh = makeFile(dir, "fresh", 0644);
-      if (rename(fresh.c_str(), replaced.c_str()) != 0)
+      const std::string fresh = makeFile(f.dir, "fresh", 0644);
+      if (rename(fresh.c_str(), f.replaced.c_str()) != 0)
         fail(n, "rename failed");
       if (quillon::writeLastWrite(other, kTimes[1]) != ESTALE)
         fail(n, "writing a replaced file did not give ESTALE");
       quillon::releaseFile(other);
+      break;
+    }
+    case 5: {  // a held file deleted
+      makeFile(f.dir, "deleted", 0644);
+      const quillon::FileHandle other = quillon::holdFile(f.deleted);
+      if (other <= 0)
+        fail(n, "holdFile of the file to delete failed");
+      if (unlink(f.deleted.c_str()) != 0)
+        fail(n, "unlink failed");
+      if (quillon::writeLastWrite(other, kTimes[1]) != ENOENT)
+        fail(n, "writing a deleted file did not give ENOENT");
+      quillon::releaseFile(other);
+      expectRefused(n, f.deleted, "a deleted file was held");
+      break;
+    }
+    case 6:  // open elsewhere: the lock is free, the lease probe refuses
+      expectRefused(n, f.busy, "a file open elsewhere was held");
+      break;
+    case 7: {  // a file system without leases (procfs): the probe is skipped, the lock holds
+      const quillon::FileHandle other = quillon::holdFile("/proc/self/comm");
+      if (other <= 0)
+        fail(n, "holdFile of a file on a file system without leases failed");
+      expectRefused(n, "/proc/self/comm", "a file without leases was held twice");
+      quillon::releaseFile(other);
+      break;
+    }
+    case 8:
+      expectRefused(n, f.fifo, "a FIFO was held");
+      expectRefused(n, "/dev/null", "a device was held");
+      break;
+    case 9:
+      expectRefused(n, path + std::string(1, '\0') + "more", "a path with a NUL was held");
+      break;
+    case 10: {  // standard input closed: descriptor 0 is the lowest free one
+      close(0);
+      const quillon::FileHandle other = quillon::holdFile(f.replaced);
+      if (other <= 0)
+        fail(n, "holdFile with standard input closed failed");
+      if (quillon::writeLastWrite(other, kTimes[1]) != 0)
+        fail(n, "writeLastWrite with standard input closed failed");
+      quillon::releaseFile(other);
+      if (fcntl(0, F_GETFD) != -1)
+        fail(n, "descriptor 0 was left open");
+      if (dup2(f.savedStdin, 0) != 0)
+        fail(n, "dup2 failed");
       break;
     }
     default:  // releases that release nothing
@@ -139,35 +202,51 @@ int main() {
     std::perror("mkdtemp");
     return 2;
   }
-  const std::string dir = dirTemplate;
-  const std::string files[2] = {makeFile(dir, "one", 0644), makeFile(dir, "two", 0644)};
-  const std::string readOnly = makeFile(dir, "read-only", 0444);
-  const std::string replaced = makeFile(dir, "replaced", 0644);
+  Files f;
+  f.dir = dirTemplate;
+  f.shown[0] = makeFile(f.dir, "one", 0644);
+  f.shown[1] = makeFile(f.dir, "two", 0644);
+  f.readOnly = makeFile(f.dir, "read-only", 0444);
+  f.replaced = makeFile(f.dir, "replaced", 0644);
+  f.deleted = f.dir + "/deleted";
+  f.busy = makeFile(f.dir, "busy", 0644);
+  f.fifo = f.dir + "/fifo";
+  f.busyFd = open(f.busy.c_str(), O_WRONLY | O_CLOEXEC);
+  f.savedStdin = fcntl(0, F_DUPFD_CLOEXEC, 3);
+  if (f.savedStdin < 0)  // started without one
+    f.savedStdin = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (f.busyFd < 0 || f.savedStdin < 0 || mkfifo(f.fifo.c_str(), 0644) != 0) {
+    std::perror("soak set-up");
+    return 2;
+  }
+  if (fcntl(0, F_GETFD) == -1 && dup2(f.savedStdin, 0) != 0) {
+    std::perror("dup2");
+    return 2;
+  }
 
-  // Measured once before the rounds, so that the first real measure touches nothing new.
+  // Measured once before the rounds, so that the first real measure touches nothing new. Not
+  // one descriptor may stay behind, from the first round on; memory is compared once settled.
   openDescriptors();
   residentPages();
-  long settledFds = 0;
+  const long startFds = openDescriptors();
   long settledPages = 0;
   for (long n = 0; n < kRounds; ++n) {
-    round(n, dir, files, readOnly, replaced);
-    if (n + 1 == kSettled) {
-      settledFds = openDescriptors();
+    round(n, f);
+    if (n + 1 == kSettled)
       settledPages = residentPages();
-    }
   }
   const long endFds = openDescriptors();
   const long endPages = residentPages();
 
-  for (const char* name : {"one", "two", "read-only", "replaced"})
-    unlink((dir + "/" + name).c_str());
-  rmdir(dir.c_str());
+  close(f.busyFd);
+  for (const char* name : {"one", "two", "read-only", "replaced", "busy", "fifo"})
+    unlink((f.dir + "/" + name).c_str());
+  rmdir(f.dir.c_str());
 
-  const bool same = settledFds == endFds && settledPages == endPages && endFds > 0 && endPages > 0;
+  const bool same = startFds == endFds && settledPages == endPages && endFds > 0 && endPages > 0;
   std::printf(
-      "soak: %ld rounds; descriptors %ld after %ld, %ld at the end; resident pages %ld "
-      "after %ld, %ld at the end: %s\n",
-      kRounds, settledFds, kSettled, endFds, settledPages, kSettled, endPages,
-      same ? "same" : "DIFFERENT");
+      "soak: %ld rounds; descriptors %ld before, %ld at the end; resident pages %ld after %ld, "
+      "%ld at the end: %s\n",
+      kRounds, startFds, endFds, settledPages, kSettled, endPages, same ? "same" : "DIFFERENT");
   return same ? 0 : 1;
 }

@@ -1,5 +1,8 @@
 // The date-time text in the user's locale (LC_ALL, as bench/run sets it) against glibc's
-// strftime/strptime and Qt's QLocale with the same instants and texts.
+// strftime/strptime and Qt's QLocale, each doing the same work: writing from a value ready for
+// it, and reading the very texts that textToStamp reads into a value that stands for an instant.
+// Qt writes and reads with a format that gives the same text as ours (four-digit year, seconds);
+// the set-up checks that every side writes and reads what ours does.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -11,8 +14,11 @@
 #include <ctime>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "bench/interleave.h"
 #include "platform/systemlocale.h"
+#include "stamp/localeformats.h"
 #include "stamp/stamp.h"
 #include "stamp/stamptext.h"
 #include "stamp/texttostamp.h"
@@ -64,7 +70,6 @@ void TextQuillon(benchmark::State& state) {
   for (auto _ : state)
     benchmark::DoNotOptimize(quillon::stampToText(in[i++ % kInputs].stamp));
 }
-BENCHMARK(TextQuillon);
 
 void TextGlibc(benchmark::State& state) {
   const auto& in = instants();
@@ -76,58 +81,155 @@ void TextGlibc(benchmark::State& state) {
     benchmark::DoNotOptimize(std::string(buffer, length));
   }
 }
-BENCHMARK(TextGlibc);
+
+// Qt's format for the text that ours writes, from the short date and time patterns: the same
+// fields in the same order with the same separators. Empty when a pattern holds something this
+// does not translate (the set-up then reports it).
+QString qtFormatOf(const std::string& pattern) {
+  QString out;
+  for (std::size_t i = 0; i < pattern.size();) {
+    const char c = pattern[i];
+    std::size_t run = 1;
+    while (i + run < pattern.size() && pattern[i + run] == c)
+      ++run;
+    const auto repeat = [&](char letter, std::size_t count) {
+      out += QString(static_cast<qsizetype>(count), QChar(letter));
+    };
+    switch (c) {
+      case 'd':
+        repeat('d', std::min<std::size_t>(run, 2));
+        break;
+      case 'm':
+        // A minute after an hour, else the month.
+        repeat(out.contains(QLatin1Char('H')) ? 'm' : 'M', std::min<std::size_t>(run, 2));
+        break;
+      case 'n':
+        repeat('m', std::min<std::size_t>(run, 2));
+        break;
+      case 'y':
+        repeat('y', run > 2 ? 4 : 2);
+        break;
+      case 'h':
+        repeat('H', std::min<std::size_t>(run, 2));
+        break;
+      case 's':
+        repeat('s', std::min<std::size_t>(run, 2));
+        break;
+      case '/':
+        out += QString::fromStdString(quillon::localeFormats.dateSep);
+        break;
+      case ':':
+        out += QString::fromStdString(quillon::localeFormats.timeSep);
+        break;
+      case ' ':
+      case '.':
+      case '-':
+      case ',':
+        out += QString(static_cast<qsizetype>(run), QChar(c));
+        break;
+      default:
+        return {};
+    }
+    i += run;
+  }
+  return out;
+}
+
+QString qtDateFormat() {
+  return qtFormatOf(quillon::localeFormats.dateShortPattern);
+}
+QString qtTimeFormat() {
+  return qtFormatOf(quillon::localeFormats.timeLongPattern);
+}
 
 void TextQt(benchmark::State& state) {
   const auto& in = instants();
   const QLocale locale = quillon::systemTimeLocale();
-  std::size_t i = 0;
-  for (auto _ : state)
-    benchmark::DoNotOptimize(locale.toString(in[i++ % kInputs].qt, QLocale::ShortFormat));
-}
-BENCHMARK(TextQt);
-
-// Each side reads back texts it wrote itself, unedited.
-void ParseQuillon(benchmark::State& state) {
-  std::array<std::string, kInputs> texts;
+  const QString format = qtDateFormat() + QLatin1Char(' ') + qtTimeFormat();
   for (std::size_t k = 0; k < kInputs; ++k) {
-    const quillon::StampText split =
-        quillon::splitStampText(quillon::stampToText(instants()[k].stamp));
-    texts[k] = quillon::joinStampText(split.date, split.time);
+    if (locale.toString(in[k].qt, format).toStdString() != quillon::stampToText(in[k].stamp)) {
+      state.SkipWithError("Qt's format does not write the text ours writes");
+      return;
+    }
   }
   std::size_t i = 0;
   for (auto _ : state)
-    benchmark::DoNotOptimize(quillon::textToStamp(texts[i++ % kInputs]));
+    benchmark::DoNotOptimize(locale.toString(in[i++ % kInputs].qt, format));
 }
-BENCHMARK(ParseQuillon);
+
+// The texts every side reads: ours, as the edit fields give them back, date and time joined
+// with one more blank.
+const std::array<std::string, kInputs>& texts() {
+  static const auto table = [] {
+    std::array<std::string, kInputs> out;
+    for (std::size_t k = 0; k < kInputs; ++k) {
+      const quillon::StampText split =
+          quillon::splitStampText(quillon::stampToText(instants()[k].stamp));
+      out[k] = quillon::joinStampText(split.date, split.time);
+    }
+    return out;
+  }();
+  return table;
+}
+
+void ParseQuillon(benchmark::State& state) {
+  const auto& in = texts();
+  std::size_t i = 0;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(quillon::textToStamp(in[i++ % kInputs]));
+}
+
+// strptime's blank takes any run of blanks, so "%x %X" reads the joined text; timegm makes of
+// the fields one number, as textToStamp makes a Stamp, with no time-zone work on either side.
+bool readByGlibc(const std::string& text, std::time_t& out) {
+  std::tm tm{};
+  const char* end = strptime(text.c_str(), "%x %X", &tm);
+  if (end == nullptr || *end != '\0')
+    return false;
+  out = timegm(&tm);
+  return true;
+}
 
 void ParseGlibc(benchmark::State& state) {
-  std::array<std::string, kInputs> texts;
+  const auto& in = texts();
   for (std::size_t k = 0; k < kInputs; ++k) {
-    char buffer[128];
-    texts[k].assign(buffer, std::strftime(buffer, sizeof buffer, "%x %X", &instants()[k].tm));
+    const std::tm& want = instants()[k].tm;
+    std::time_t got = 0;
+    std::tm back{};
+    if (!readByGlibc(in[k], got) || gmtime_r(&got, &back) == nullptr ||
+        back.tm_year != want.tm_year || back.tm_mon != want.tm_mon ||
+        back.tm_mday != want.tm_mday || back.tm_hour != want.tm_hour ||
+        back.tm_min != want.tm_min || back.tm_sec != want.tm_sec) {
+      state.SkipWithError("strptime does not read the text ours reads");
+      return;
+    }
   }
   std::size_t i = 0;
   for (auto _ : state) {
-    std::tm tm{};
-    tm.tm_isdst = -1;
-    if (strptime(texts[i++ % kInputs].c_str(), "%x %X", &tm) == nullptr) {
+    std::time_t read = 0;
+    if (!readByGlibc(in[i++ % kInputs], read)) {
       state.SkipWithError("strptime failed");
       break;
     }
-    benchmark::DoNotOptimize(std::mktime(&tm));
+    benchmark::DoNotOptimize(read);
   }
 }
-BENCHMARK(ParseGlibc);
 
 void ParseQt(benchmark::State& state) {
+  const auto& in = texts();
   const QLocale locale = quillon::systemTimeLocale();
-  std::array<QString, kInputs> texts;
-  for (std::size_t k = 0; k < kInputs; ++k)
-    texts[k] = locale.toString(instants()[k].qt, QLocale::ShortFormat);
+  const QString format = qtDateFormat() + QStringLiteral("  ") + qtTimeFormat();
+  std::array<QString, kInputs> qtTexts;
+  for (std::size_t k = 0; k < kInputs; ++k) {
+    qtTexts[k] = QString::fromStdString(in[k]);
+    if (locale.toDateTime(qtTexts[k], format) != instants()[k].qt) {
+      state.SkipWithError("Qt's format does not read the text ours reads");
+      return;
+    }
+  }
   std::size_t i = 0;
   for (auto _ : state) {
-    const QDateTime read = locale.toDateTime(texts[i++ % kInputs], QLocale::ShortFormat);
+    const QDateTime read = locale.toDateTime(qtTexts[i++ % kInputs], format);
     if (!read.isValid()) {
       state.SkipWithError("QLocale::toDateTime failed");
       break;
@@ -135,7 +237,6 @@ void ParseQt(benchmark::State& state) {
     benchmark::DoNotOptimize(read);
   }
 }
-BENCHMARK(ParseQt);
 
 }  // namespace
 
@@ -143,10 +244,11 @@ int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   std::setlocale(LC_ALL, "");
   quillon::loadSystemLocaleFormats();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  using quillon::bench::Entry;
+  return quillon::bench::runInterleaved(
+      argc, argv,
+      {{{Entry{"TextQuillon", TextQuillon}, Entry{"TextGlibc", TextGlibc},
+         Entry{"TextQt", TextQt}}},
+       {{Entry{"ParseQuillon", ParseQuillon}, Entry{"ParseGlibc", ParseGlibc},
+         Entry{"ParseQt", ParseQt}}}});
 }

@@ -105,36 +105,32 @@ bool isSameFile(const struct stat& a, const struct stat& b) noexcept {
 // Opens the file the path names for writing, but only when it is a holdable regular file. The
 // path is first opened with O_PATH, which opens nothing (no driver runs, no FIFO is waited for)
 // and follows symbolic links; what it names is checked, and that very inode is then opened again
-// through /proc, so the path cannot be swapped for a device in between.
+// through /proc, so the path cannot be swapped for a device in between. status is the probe's.
+//
+// The probe holds the lowest free descriptor while the file is opened, so the held descriptor is
+// never 0 (which would read as "no file held"), also when standard input is closed.
 int openRegularFile(const std::string& path, struct stat& status) noexcept {
   const int probe = open(path.c_str(), O_PATH | O_CLOEXEC);
   if (probe < 0)
     return -1;
-  struct stat probed {};
   int fd = -1;
-  if (fstat(probe, &probed) == 0 && isHoldable(probed)) {
+  bool reopened = false;
+  if (fstat(probe, &status) == 0 && isHoldable(status)) {
     char reopen[32];
     std::snprintf(reopen, sizeof reopen, "/proc/self/fd/%d", probe);
     fd = open(reopen, kOpenFlags);
-    // Without /proc the path itself is opened; the check on the descriptor below still refuses
-    // whatever else it might name by then.
+    reopened = fd >= 0;
+    // Without /proc the path itself is opened, and what it names by then is checked again.
     if (fd < 0 && errno == ENOENT && access("/proc/self/fd", F_OK) != 0) {
       fd = open(path.c_str(), kOpenFlags);
     }
   }
   close(probe);
-  if (fd < 0)
-    return -1;
+  if (fd < 0 || reopened)
+    return fd;
 
-  // A handle of 0 would read as "no file held" (possible when standard input is closed).
-  if (fd == 0) {
-    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, 1);
-    close(fd);
-    if (moved < 0)
-      return -1;
-    fd = moved;
-  }
-  if (fstat(fd, &status) != 0 || !isHoldable(status) || !isSameFile(status, probed)) {
+  struct stat opened {};
+  if (fstat(fd, &opened) != 0 || !isHoldable(opened) || !isSameFile(opened, status)) {
     close(fd);
     return -1;
   }
@@ -159,12 +155,28 @@ bool lockExclusively(int fd) noexcept {
 // be taken at all (another owner's file held without CAP_LEASE, a file system without leases)
 // the probe is skipped.
 bool isOpenElsewhere(int fd) noexcept {
-  // Should another process open the file while the lease lasts, the kernel signals us, by
-  // default with SIGIO, which would end the process. SIGURG is ignored unless handled.
-  fcntl(fd, F_SETSIG, SIGURG);
   if (fcntl(fd, F_SETLEASE, F_WRLCK) == 0)
     return fcntl(fd, F_SETLEASE, F_UNLCK) != 0;
   return errno == EAGAIN;
+}
+
+// Should another process open the file while a lease lasts, the kernel signals the process with
+// SIGIO, whose default ends it. One process-wide choice, made at the first hold, instead of a
+// signal for each file: a handler that does nothing, unless the program has its own. (A handler,
+// not SIG_IGN, which programs started later would inherit.)
+void ignoreLeaseBreaks() noexcept {
+  static const bool done = [] {
+    struct sigaction current {};
+    if (sigaction(SIGIO, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+      struct sigaction quiet {};
+      quiet.sa_handler = [](int) {};
+      quiet.sa_flags = SA_RESTART;
+      sigemptyset(&quiet.sa_mask);
+      sigaction(SIGIO, &quiet, nullptr);
+    }
+    return true;
+  }();
+  (void)done;
 }
 
 }  // namespace
@@ -178,11 +190,9 @@ FileHandle holdFile(const std::string& path) noexcept {
   if (fd < 0)
     return -1;
 
-  // F_SETFL sets only the status flags (append, async, direct, no-atime, non-blocking): of those
-  // the file was opened with O_NONBLOCK alone, so these flags without it clear just that one,
-  // with no F_GETFL first.
-  if (!lockExclusively(fd) || isOpenElsewhere(fd) ||
-      fcntl(fd, F_SETFL, kOpenFlags & ~O_NONBLOCK) != 0) {
+  // O_NONBLOCK stays set: it changes only reads and writes of the contents, and there are none.
+  ignoreLeaseBreaks();
+  if (!lockExclusively(fd) || isOpenElsewhere(fd)) {
     close(fd);
     return -1;
   }
@@ -228,16 +238,16 @@ std::int32_t writeLastWrite(FileHandle handle, DosStamp packed) noexcept {
 
   // Once an editor has saved by renaming a new file over the old one, or the file was deleted,
   // the held descriptor no longer has the name: setting its date would change nothing anyone sees.
-  struct stat heldStatus {};
+  // The device and inode were stored at the hold; only the path needs a look.
   struct stat namedStatus {};
-  if (fstat(held->handle, &heldStatus) != 0)
-    return lastError();
   if (stat(held->path.c_str(), &namedStatus) != 0)
     return lastError();
-  if (!isSameFile(heldStatus, namedStatus))
+  if (namedStatus.st_dev != held->device || namedStatus.st_ino != held->inode)
     return ESTALE;
 
-  const std::optional<std::int64_t> instant = instantOfLocalTime(fields, heldStatus.st_mtim.tv_sec);
+  // The path names the held file, so its time is the held file's.
+  const std::optional<std::int64_t> instant =
+      instantOfLocalTime(fields, namedStatus.st_mtim.tv_sec);
   if (!instant)
     return EOVERFLOW;
   const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<std::time_t>(*instant), 0}};

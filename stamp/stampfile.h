@@ -9,7 +9,9 @@
 // The hold is advisory: an exclusive open-file-description lock that keeps out a second hold, by
 // this process or another, and programs that take the same kind of lock, but nothing else.
 //
-// Single-threaded: the operations keep a small table of held files and lock nothing.
+// Single-threaded: the operations keep a small table of held files and lock nothing. The first
+// hold gives SIGIO a handler that does nothing, unless the program has given it one: the signal
+// of a lease broken while holdFile tests whether the file is open elsewhere.
 #pragma once
 
 #include <cstdint>

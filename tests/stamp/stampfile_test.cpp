@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -223,7 +224,6 @@ TEST(HoldFile, HoldsAWritableRegularFileWithoutTouchingItsContents) {
   EXPECT_EQ(readFile(path), std::string("contents\0\xff", 10));
   const int flags = fcntl(held.handle(), F_GETFL);
   EXPECT_EQ(flags & O_ACCMODE, O_WRONLY);
-  EXPECT_EQ(flags & O_NONBLOCK, 0) << "O_NONBLOCK is cleared once the file is open";
   EXPECT_NE(fcntl(held.handle(), F_GETFD) & FD_CLOEXEC, 0) << "no program started inherits it";
 }
 
@@ -442,6 +442,63 @@ TEST(HoldFile, TheLockHoldsWithoutTheLeaseProbe) {
                                return second;
                              });
   EXPECT_EQ(result, 0) << "1: refused, 2: a lease could be taken after all, 3: held twice";
+}
+
+// Standard input closed: descriptor 0 is the lowest free one, and a handle of 0 would read as
+// "no file held".
+TEST(HoldFile, WithStandardInputClosedTheHandleIsNotZeroAndZeroStaysFree) {
+  const TempDir dir;
+  const std::string path = writeFile(dir / "file", "x");
+  const int saved = fcntl(0, F_DUPFD_CLOEXEC, 10);
+  close(0);
+  const FileHandle handle = holdFile(path);
+  const bool zeroFreeWhileHeld = fcntl(0, F_GETFD) == -1;
+  const DosStamp read = readLastWrite(handle);
+  releaseFile(handle);
+  const bool zeroFreeAfter = fcntl(0, F_GETFD) == -1;
+  if (saved >= 0) {
+    dup2(saved, 0);
+    close(saved);
+  }
+  EXPECT_GT(handle, 0);
+  EXPECT_NE(read, -1);
+  EXPECT_TRUE(zeroFreeWhileHeld) << "nothing of the hold is left on descriptor 0";
+  EXPECT_TRUE(zeroFreeAfter);
+}
+
+// The lease that tests whether the file is open elsewhere is broken by any other open in the
+// meantime, and the kernel then sends SIGIO, whose default would end the program.
+TEST(HoldFile, ASignalOfABrokenLeaseDoesNotEndTheProcess) {
+  const TempDir dir;
+  const std::string path = writeFile(dir / "file", "x");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const FileHandle handle = holdFile(path);
+    raise(SIGIO);
+    releaseFile(handle);
+    _exit(handle > 0 ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status)) << "ended by signal "
+                                 << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// procfs takes no leases: the probe is skipped there, and the lock alone keeps out a second hold.
+TEST(HoldFile, OnAFileSystemWithoutLeasesTheFileIsHeldAndLocked) {
+  const char* path = "/proc/self/comm";
+  const int fd = open(path, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  const bool leaseTaken = fcntl(fd, F_SETLEASE, F_WRLCK) == 0;
+  if (leaseTaken)
+    fcntl(fd, F_SETLEASE, F_UNLCK);
+  close(fd);
+  if (leaseTaken)
+    GTEST_SKIP() << "this system takes leases on " << path;
+  const Held held(path);
+  EXPECT_GT(held.handle(), 0);
+  EXPECT_EQ(holdFile(path), -1);
 }
 
 // ---------------------------------------------------------------------------------------------
