@@ -2,14 +2,27 @@
 
 #include <cxxabi.h>
 
+#include <QApplication>
+#include <QIcon>
+#include <QIconEngine>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QTimer>
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
 #include <utility>
 #include <vector>
+
+#include "forms/picture.h"
+
+// The stop sign's renders live in a resource of this static library; it must be registered by
+// name, from the global namespace.
+static void registerStopSign() {
+  Q_INIT_RESOURCE(errorbox);
+}
 
 namespace quillon {
 namespace {
@@ -28,6 +41,89 @@ std::vector<QMessageBox*>& shownBoxes() {
   return boxes;
 }
 
+// A theme's icon at exactly the size asked for: where Qt's lookup would take a narrower render and
+// stretch it (at ratios like 1.5), the next wider render is scaled down.
+class ExactThemeIconEngine : public QIconEngine {
+ public:
+  explicit ExactThemeIconEngine(QIcon icon) : icon_(std::move(icon)) {}
+
+  // Called with the size in device pixels.
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    QPixmap pixmap = icon_.pixmap(size, 1.0, mode, state);
+    if (pixmap.width() >= size.width()) {
+      return pixmap;
+    }
+    QSize wider;
+    for (const QSize& available : icon_.availableSizes(mode, state)) {
+      if (available.width() > pixmap.width() &&
+          (!wider.isValid() || available.width() < wider.width())) {
+        wider = available;
+      }
+    }
+    if (wider.isValid()) {
+      pixmap = icon_.pixmap(wider, 1.0, mode, state);
+    }
+    return pixmap.isNull() ? pixmap
+                           : pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  }
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    const qreal ratio = painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1;
+    QPixmap drawn = pixmap(rect.size() * ratio, mode, state);
+    drawn.setDevicePixelRatio(ratio);
+    painter->drawPixmap(rect, drawn);
+  }
+
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    return icon_.availableSizes(mode, state);
+  }
+
+  QIconEngine* clone() const override { return new ExactThemeIconEngine(*this); }
+  QString key() const override { return QStringLiteral("quillon.exacttheme"); }
+
+ private:
+  QIcon icon_;
+};
+
+// The application's style, but with a critical icon that has its detail at every pixel ratio:
+// Fusion has only a 32-pixel one, stretched at 2x. The desktop theme's error icon comes first,
+// our stop sign where the theme has none. Set on an error box alone, so that the box stays a
+// critical one (and is reported as such) and nothing else about it changes.
+class ErrorBoxStyle : public QProxyStyle {
+ public:
+  ErrorBoxStyle()
+      : QProxyStyle(QApplication::style()->name()),
+        themed_(QIcon::hasThemeIcon(QStringLiteral("dialog-error"))) {}
+
+  QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
+                     const QWidget* widget) const override {
+    if (icon != SP_MessageBoxCritical) {
+      return QProxyStyle::standardIcon(icon, option, widget);
+    }
+    if (themed_) {
+      return QIcon(new ExactThemeIconEngine(QIcon::fromTheme(QStringLiteral("dialog-error"))));
+    }
+    registerStopSign();
+    return scaledIcon(
+        ScaledPicture(QStringLiteral(":/errorbox"), QSize(kStopSignSize, kStopSignSize)),
+        {kStopSignSize});
+  }
+
+  // Without a theme's icon the box showed the style's own at its one size, smaller than the
+  // style's icon size; the stop sign takes the same room.
+  int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                  const QWidget* widget) const override {
+    if (metric == PM_MessageBoxIconSize && !themed_) {
+      return kStopSignSize;
+    }
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+
+ private:
+  static constexpr int kStopSignSize = 32;
+  bool themed_;
+};
+
 void showBox(QMessageBox& box) {
   box.setWindowModality(Qt::ApplicationModal);
   shownBoxes().push_back(&box);
@@ -43,6 +139,17 @@ void showBox(QMessageBox& box) {
     });
   }
   box.exec();
+}
+
+// An error box: the critical icon, one OK button, plain text.
+void showErrorBox(const QString& caption, const QString& text) {
+  // Made only now, when a box is shown, and outliving the box.
+  ErrorBoxStyle style;
+  QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok);
+  box.setStyle(&style);
+  box.setIcon(QMessageBox::Critical);
+  box.setTextFormat(Qt::PlainText);
+  showBox(box);
 }
 
 QString currentExceptionMessage() {
@@ -192,11 +299,7 @@ void reportFailure(const QString& message) {
     popup->close();
   }
   const QPointer<QWidget> active = QApplication::activeWindow();
-  QMessageBox box(QMessageBox::Critical,
-                  QCoreApplication::applicationName().left(kMaxCaptionLength),
-                  errorBoxText(message), QMessageBox::Ok);
-  box.setTextFormat(Qt::PlainText);
-  showBox(box);
+  showErrorBox(QCoreApplication::applicationName().left(kMaxCaptionLength), errorBoxText(message));
   if (active != nullptr && active->isVisible()) {
     active->activateWindow();
   }
@@ -222,10 +325,7 @@ void reportFatalFailure() noexcept {
   try {
     const QString text =
         QStringLiteral("%1: %2").arg(currentExceptionClassName(), currentExceptionMessage());
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Anwendungsfehler"), text,
-                    QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);
-    showBox(box);
+    showErrorBox(QStringLiteral("Anwendungsfehler"), text);
   } catch (...) {
     // Nothing more can be shown; the caller ends the process with its failure code.
   }
