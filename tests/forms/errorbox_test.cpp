@@ -18,6 +18,7 @@
 #include "forms/form.h"
 #include "tests/forms/badform.h"
 #include "tests/forms/fixture.h"
+#include "tests/imagedifference.h"
 
 namespace quillon::test {
 namespace {
@@ -181,19 +182,7 @@ class ErrorBoxIcon : public FormsTest {
 
   // The mean difference of the colour channels, over premultiplied pixels.
   static double meanDifference(const QImage& a, const QImage& b) {
-    const QImage first = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage second = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    EXPECT_EQ(first.size(), second.size());
-    qint64 sum = 0;
-    for (int y = 0; y < std::min(first.height(), second.height()); ++y) {
-      for (int x = 0; x < std::min(first.width(), second.width()); ++x) {
-        const QRgb p = first.pixel(x, y);
-        const QRgb q = second.pixel(x, y);
-        sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
-               std::abs(qBlue(p) - qBlue(q)) + std::abs(qAlpha(p) - qAlpha(q));
-      }
-    }
-    return static_cast<double>(sum) / (4.0 * first.width() * first.height());
+    return differenceOf(a, b, QImage::Format_ARGB32_Premultiplied).mean;
   }
 
  private:

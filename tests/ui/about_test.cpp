@@ -28,6 +28,7 @@
 #include "forms/controls.h"
 #include "forms/form.h"
 #include "forms/services.h"
+#include "tests/imagedifference.h"
 
 namespace quillon::test {
 namespace {
@@ -507,32 +508,6 @@ TEST_F(AboutBoxTest, HasTheTextsAndSettingsOfItsLayout) {
 }
 
 // ---- Pictures ---------------------------------------------------------------------------------
-
-// The largest difference of one colour channel between two images of one size, and the mean.
-struct Difference {
-  int largest = 0;
-  double mean = 0;
-};
-Difference differenceOf(const QImage& a, const QImage& b) {
-  Difference difference;
-  const QImage first = a.convertToFormat(QImage::Format_ARGB32);
-  const QImage second = b.convertToFormat(QImage::Format_ARGB32);
-  EXPECT_EQ(first.size(), second.size());
-  qint64 sum = 0;
-  for (int y = 0; y < std::min(first.height(), second.height()); ++y) {
-    for (int x = 0; x < std::min(first.width(), second.width()); ++x) {
-      const QRgb p = first.pixel(x, y);
-      const QRgb q = second.pixel(x, y);
-      for (const int channel :
-           {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q), qAlpha(p) - qAlpha(q)}) {
-        difference.largest = std::max(difference.largest, std::abs(channel));
-        sum += std::abs(channel);
-      }
-    }
-  }
-  difference.mean = static_cast<double>(sum) / (4.0 * first.width() * first.height());
-  return difference;
-}
 
 // A picture file drawn over a background, as the control shows it.
 QImage overBackground(const QImage& picture, QColor background) {
