@@ -67,9 +67,25 @@ sink_sounded() { [ -n "$(tr -d '\0' <"$work/sink.raw" | head -c 1)" ]; }
 
 drive() { /usr/bin/python3 "$here/atspi.py" "$app" "$@"; }
 
+# An AddressSanitizer build keeps Mesa's software driver loaded from the start. Qt's Wayland
+# client-buffer integration loads it through EGL at the first window and EGL unloads it at the end,
+# before the leak check: what the driver keeps for the life of the process (the CPU topology Mesa
+# finds on AMD Zen processors) is then reached from nowhere and reported from an unknown module.
+# Loaded before the program, the driver stays mapped when EGL lets it go, so what its globals hold
+# is reachable, and anything else it leaks still carries its name. Mesa's drivers are links to one
+# file, so this one is the driver EGL picks with or without a GPU. The ASan runtime comes first in
+# the library list, as ASan requires.
+preload=
+libraries=$(ldd "$program" 2>/dev/null || true)
+asan_runtime=$(awk '$1 ~ /^libasan\.so/ { print $3 }' <<<"$libraries")
+egl=$(awk '$1 == "libEGL.so.1" { print $3 }' <<<"$libraries")
+if [ -n "$asan_runtime" ] && [ -n "$egl" ] && [ -e "$(dirname "$egl")/dri/swrast_dri.so" ]; then
+  preload="$asan_runtime:$(dirname "$egl")/dri/swrast_dri.so${LD_PRELOAD:+:$LD_PRELOAD}"
+fi
+
 start_program() {
-  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" "$@" >"$work/program.stdout" \
-    2>"$work/program.stderr" &
+  env ${preload:+LD_PRELOAD="$preload"} QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" "$@" \
+    >"$work/program.stdout" 2>"$work/program.stderr" &
   app=$!
   pids+=("$app")
 }
