@@ -5,15 +5,19 @@
 
 sway_user=quillon-e2e
 
-# Adds the user; two tests may try at once, so only its absence afterwards fails.
+# Adds the user. Tests started at once may race: useradd fails while another holds the lock on
+# the user files, so it is tried again until the user is there.
 sway_add_user() {
-  id -u "$sway_user" >/dev/null 2>&1 && return 0
-  useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin \
-    --user-group "$sway_user" >/dev/null 2>&1 || true
+  local try
+  for ((try = 0; try < 50; try++)); do
+    id -u "$sway_user" >/dev/null 2>&1 && return 0
+    useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin \
+      --user-group "$sway_user" >/dev/null 2>&1 || sleep 0.1
+  done
   id -u "$sway_user" >/dev/null 2>&1
 }
 
-# swaymsg ARGS...: sway's IPC, as the test's own user.
+# swaymsg ARGS...: sway's IPC.
 sway_msg() { swaymsg --socket "$SWAYSOCK" "$@"; }
 
 # start_sway_session [CONFIG LINE...]: exports WAYLAND_DISPLAY (the absolute path of sway's
@@ -38,7 +42,7 @@ start_sway_session() {
     echo "exec printf '%s\\n' \"\$WAYLAND_DISPLAY\" \"\$SWAYSOCK\" >\"\$XDG_RUNTIME_DIR/ready\""
   } >"$work/sway.config"
   chmod 644 "$work/sway.config"
-  env -u HOME XDG_RUNTIME_DIR="$runtime" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
+  HOME="$runtime" XDG_RUNTIME_DIR="$runtime" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
     WLR_RENDERER=pixman "${as[@]}" sway --config "$work/sway.config" >"$work/sway.stdout" \
     2>"$work/sway.stderr" &
   pids+=($!)
