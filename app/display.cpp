@@ -1,19 +1,25 @@
 #include "app/display.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <wayland-client.h>
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
 #include <QString>
 #include <QtGlobal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "xdg-decoration-unstable-v1-client-protocol.h"
+#include "xdg-shell-client-protocol.h"
 
 namespace quillon {
 namespace {
@@ -23,8 +29,130 @@ std::string environment(const char* name) {
   return value == nullptr ? std::string() : std::string(value);
 }
 
+// Qt's windows draw their own title bars unless told not to, and ask for xdg-shell unless told
+// otherwise; only then does the compositor's answer decide what Qt does.
+bool decorationsLeftToQt() {
+  const std::string shell = environment("QT_WAYLAND_SHELL_INTEGRATION");
+  return std::getenv("QT_WAYLAND_DISABLE_WINDOWDECORATION") == nullptr &&
+         (shell.empty() || shell == "xdg-shell");
+}
+
+// What the probe below learns from the compositor.
+struct DecorationProbe {
+  wl_compositor* compositor = nullptr;
+  xdg_wm_base* shell = nullptr;
+  zxdg_decoration_manager_v1* decorations = nullptr;
+  bool configured = false;
+  std::uint32_t mode = 0;
+};
+
+void onGlobal(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
+              std::uint32_t /*version*/) {
+  auto& probe = *static_cast<DecorationProbe*>(data);
+  const std::string_view offered = interface;
+  // Version 1 of each is all the probe needs.
+  if (offered == wl_compositor_interface.name && probe.compositor == nullptr) {
+    probe.compositor =
+        static_cast<wl_compositor*>(wl_registry_bind(registry, name, &wl_compositor_interface, 1));
+  } else if (offered == xdg_wm_base_interface.name && probe.shell == nullptr) {
+    probe.shell =
+        static_cast<xdg_wm_base*>(wl_registry_bind(registry, name, &xdg_wm_base_interface, 1));
+  } else if (offered == zxdg_decoration_manager_v1_interface.name && probe.decorations == nullptr) {
+    probe.decorations = static_cast<zxdg_decoration_manager_v1*>(
+        wl_registry_bind(registry, name, &zxdg_decoration_manager_v1_interface, 1));
+  }
+}
+
+void onGlobalRemoved(void* /*data*/, wl_registry* /*registry*/, std::uint32_t /*name*/) {}
+
+const wl_registry_listener registryListener = {onGlobal, onGlobalRemoved};
+
+void onPing(void* /*data*/, xdg_wm_base* shell, std::uint32_t serial) {
+  xdg_wm_base_pong(shell, serial);
+}
+
+const xdg_wm_base_listener shellListener = {onPing};
+
+void onSurfaceConfigure(void* data, xdg_surface* /*surface*/, std::uint32_t /*serial*/) {
+  static_cast<DecorationProbe*>(data)->configured = true;
+}
+
+const xdg_surface_listener surfaceListener = {onSurfaceConfigure};
+
+void onDecorationConfigure(void* data, zxdg_toplevel_decoration_v1* /*decoration*/,
+                           std::uint32_t mode) {
+  static_cast<DecorationProbe*>(data)->mode = mode;
+}
+
+const zxdg_toplevel_decoration_v1_listener decorationListener = {onDecorationConfigure};
+
+// Reads and dispatches events until the probe's surface is configured, the connection fails or
+// the compositor has not answered for a second.
+void awaitConfigure(wl_display* display, const DecorationProbe& probe) {
+  constexpr int kPatienceMs = 1000;
+  pollfd events{wl_display_get_fd(display), POLLIN, 0};
+  while (!probe.configured) {
+    while (wl_display_prepare_read(display) != 0) {
+      if (wl_display_dispatch_pending(display) < 0) {
+        return;
+      }
+    }
+    if (wl_display_flush(display) < 0 || ::poll(&events, 1, kPatienceMs) <= 0) {
+      wl_display_cancel_read(display);
+      return;
+    }
+    if (wl_display_read_events(display) < 0 || wl_display_dispatch_pending(display) < 0) {
+      return;
+    }
+  }
+}
+
+// Whether the compositor offers xdg-decoration and, asked by a toplevel that leaves the choice
+// to it (unset_mode, as Qt asks), draws the title bars itself. The toplevel is never mapped: it
+// gets no buffer, and so is never seen. Compositors without the global (weston, Mutter) cost one
+// round trip.
+bool serverSideDecorations(wl_display* display) {
+  DecorationProbe probe;
+  wl_registry* registry = wl_display_get_registry(display);
+  wl_registry_add_listener(registry, &registryListener, &probe);
+  bool serverSide = false;
+  if (wl_display_roundtrip(display) >= 0 && probe.compositor != nullptr && probe.shell != nullptr &&
+      probe.decorations != nullptr) {
+    xdg_wm_base_add_listener(probe.shell, &shellListener, &probe);
+    wl_surface* surface = wl_compositor_create_surface(probe.compositor);
+    xdg_surface* shellSurface = xdg_wm_base_get_xdg_surface(probe.shell, surface);
+    xdg_surface_add_listener(shellSurface, &surfaceListener, &probe);
+    xdg_toplevel* toplevel = xdg_surface_get_toplevel(shellSurface);
+    zxdg_toplevel_decoration_v1* decoration =
+        zxdg_decoration_manager_v1_get_toplevel_decoration(probe.decorations, toplevel);
+    zxdg_toplevel_decoration_v1_add_listener(decoration, &decorationListener, &probe);
+    zxdg_toplevel_decoration_v1_unset_mode(decoration);
+    wl_surface_commit(surface);
+    awaitConfigure(display, probe);
+    serverSide = probe.configured && probe.mode == ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE;
+    zxdg_toplevel_decoration_v1_destroy(decoration);
+    xdg_toplevel_destroy(toplevel);
+    xdg_surface_destroy(shellSurface);
+    wl_surface_destroy(surface);
+  }
+  if (probe.decorations != nullptr) {
+    zxdg_decoration_manager_v1_destroy(probe.decorations);
+  }
+  if (probe.shell != nullptr) {
+    xdg_wm_base_destroy(probe.shell);
+  }
+  if (probe.compositor != nullptr) {
+    wl_compositor_destroy(probe.compositor);
+  }
+  wl_registry_destroy(registry);
+  wl_display_flush(display);
+  return serverSide;
+}
+
+}  // namespace
+
 // The empty text when the compositor's socket takes a connection, as libwayland would find it.
-std::string waylandProblem() {
+std::string DisplayCheck::waylandProblem() {
   // A socket the compositor handed over is used as it is; taking it here would spend it.
   if (!environment("WAYLAND_SOCKET").empty()) {
     return std::string();
@@ -51,13 +179,24 @@ std::string waylandProblem() {
   if (socket < 0) {
     return "cannot reach the Wayland display \"" + name + "\"";
   }
-  const bool reached =
-      ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
-  ::close(socket);
-  return reached ? std::string() : "cannot reach the Wayland display \"" + name + "\"";
+  if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+    ::close(socket);
+    return "cannot reach the Wayland display \"" + name + "\"";
+  }
+  if (!decorationsLeftToQt()) {
+    ::close(socket);
+    return std::string();
+  }
+  // The connection made is the one asked on; disconnecting closes the socket.
+  wl_display* display = wl_display_connect_to_fd(socket);
+  if (display == nullptr) {
+    ::close(socket);
+    return std::string();
+  }
+  compositorDecorates_ = serverSideDecorations(display);
+  wl_display_disconnect(display);
+  return std::string();
 }
-
-}  // namespace
 
 // The empty text when the X server of DISPLAY answers.
 std::string DisplayCheck::xcbProblem() {
@@ -127,6 +266,25 @@ void DisplayCheck::close() {
   if (connection_ != nullptr) {
     xcb_disconnect(connection_);
     connection_ = nullptr;
+  }
+}
+
+CompositorDecorations::CompositorDecorations(bool compositorDecorates) {
+  // A setting of the user's own is never touched: the check leaves the choice to Qt only where
+  // there is none.
+  if (compositorDecorates && std::getenv("QT_WAYLAND_DISABLE_WINDOWDECORATION") == nullptr) {
+    set_ = ::setenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1", 0) == 0;
+  }
+}
+
+CompositorDecorations::~CompositorDecorations() {
+  restore();
+}
+
+void CompositorDecorations::restore() {
+  if (set_) {
+    ::unsetenv("QT_WAYLAND_DISABLE_WINDOWDECORATION");
+    set_ = false;
   }
 }
 

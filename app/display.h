@@ -18,6 +18,7 @@ namespace quillon {
 //                           XDG_SESSION_TYPE=wayland) or the X server of DISPLAY.
 // The X connection it opened stays open until close() or destruction: an X server resets when its
 // last client leaves, and Qt's own connection, made just after, would wait for that reset.
+// On Wayland it also learns whether the compositor draws the title bars of Qt's windows.
 class DisplayCheck {
  public:
   DisplayCheck();
@@ -27,15 +28,41 @@ class DisplayCheck {
 
   // Empty when a display can be opened, else one line saying why not.
   const std::string& problem() const { return problem_; }
+  // Whether Qt will run on Wayland and the compositor draws the title bars of a window that
+  // leaves the choice to it, as Qt's windows do; asked only where the environment leaves Qt's
+  // own decorations (QT_WAYLAND_DISABLE_WINDOWDECORATION) and shell (xdg-shell) as they are.
+  bool compositorDecorates() const { return compositorDecorates_; }
   // Call once Qt holds its own connection.
   void close();
 
  private:
   std::string platformProblem(std::string_view platform);
+  std::string waylandProblem();
   std::string xcbProblem();
 
   xcb_connection_t* connection_ = nullptr;
   std::string problem_;
+  bool compositorDecorates_ = false;
+};
+
+// Qt 6.4's Wayland platform loads the GPU stack (EGL, Mesa, LLVM: some 50 MB and tens of
+// milliseconds) when its first window shows, to learn whether it could draw title bars, before
+// it asks whether the compositor draws them. Where the compositor does, this tells Qt to draw
+// none (QT_WAYLAND_DISABLE_WINDOWDECORATION), which it reads once, at that first showing;
+// restore() then gives the environment back as it came, for the programs started later (the web
+// browser), and so does destruction.
+class CompositorDecorations {
+ public:
+  explicit CompositorDecorations(bool compositorDecorates);
+  ~CompositorDecorations();
+  CompositorDecorations(const CompositorDecorations&) = delete;
+  CompositorDecorations& operator=(const CompositorDecorations&) = delete;
+
+  // Call once the first window has shown.
+  void restore();
+
+ private:
+  bool set_ = false;
 };
 
 // Holds Qt's messages back while the application object starts its platform. A platform that

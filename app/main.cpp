@@ -2,6 +2,7 @@
 #include "ui/main/main.h"
 
 #include <QString>
+#include <QTimer>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -62,6 +63,7 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "quillon: %s\n", display.problem().c_str());
     return 1;
   }
+  quillon::CompositorDecorations decorations(display.compositorDecorates());
   // Qt gets the program's name alone: every argument belongs to the file, and Qt's own settings
   // come from the environment (QT_QPA_PLATFORM, QT_SCALE_FACTOR, ...).
   char fallbackName[] = "quillon";
@@ -86,6 +88,8 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   quillon::closeOnTerminateRequest(application);
+  // Qt has read its decoration setting once the main form shows, just before the loop runs.
+  QTimer::singleShot(0, [&decorations] { decorations.restore(); });
   application.run(quillon::startupShowCommand());
   application.halt();
   return 0;

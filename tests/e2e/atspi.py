@@ -4,9 +4,12 @@
     atspi.py PID read            prints each text field of the main window as NAME=TEXT
     atspi.py PID set NAME TEXT   replaces the text of the field of that accessible name
     atspi.py PID press NAME      does the "Press" action of the button of that accessible name
+    atspi.py PID extents WINDOW NAME
+                                 prints "X Y WIDTH HEIGHT" of the control of that accessible name
+                                 in the window of that title, in the window's coordinates
 
-The process PID must have registered its main window "Quillon" on the bus; each command waits
-for it, and for the control it names, up to a deadline. Exits 1 with a line on failure.
+The process PID must have registered its main window "Quillon" (or the window named) on the bus;
+each command waits for it, and for the control it names, up to a deadline. Exits 1 with a line on failure.
 """
 import sys
 import time
@@ -38,7 +41,7 @@ def descendants(accessible):
         yield from descendants(child)
 
 
-def main_window(pid):
+def main_window(pid, title="Quillon"):
     desktop = Atspi.get_desktop(0)
     for index in range(desktop.get_child_count()):
         application = desktop.get_child_at_index(index)
@@ -46,7 +49,7 @@ def main_window(pid):
             continue
         for window_index in range(application.get_child_count()):
             window = application.get_child_at_index(window_index)
-            if window is not None and window.get_name() == "Quillon":
+            if window is not None and window.get_name() == title:
                 return window
     return None
 
@@ -66,17 +69,20 @@ def await_value(what, find):
         time.sleep(0.1)
 
 
-def control(pid, name, role):
+def control(pid, name, role, title="Quillon"):
+    """The control of that name and role (any role where role is None) in the window titled."""
+
     def find():
-        window = main_window(pid)
+        window = main_window(pid, title)
         if window is None:
             return None
         for child in descendants(window):
-            if child.get_role() == role and child.get_name() == name:
+            if (role is None or child.get_role() == role) and child.get_name() == name:
                 return child
         return None
 
-    return await_value(f'the {role.value_nick} "{name}"', find)
+    what = "control" if role is None else role.value_nick
+    return await_value(f'the {what} "{name}" in "{title}"', find)
 
 
 def text_fields(pid):
@@ -108,6 +114,10 @@ def main(argv):
             fail(f'the button "{arguments[0]}" has no Press action: {names}')
         if not button.do_action(names.index("Press")):
             fail(f'the button "{arguments[0]}" did not take the Press action')
+    elif command == "extents" and len(arguments) == 2:
+        found = control(pid, arguments[1], None, arguments[0])
+        box = found.get_extents(Atspi.CoordType.WINDOW)
+        print(f"{box.x} {box.y} {box.width} {box.height}")
     else:
         fail(__doc__)
 

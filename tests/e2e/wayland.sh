@@ -124,6 +124,9 @@ New time=14:30:58"
     # Natively on Wayland: the program's toplevel, with its app id, as weston saw it.
     grep -q 'xdg_toplevel@[0-9]*\.set_app_id("org\.quillon\.Quillon")' "$work/weston.log" ||
       fail "no Wayland toplevel with the app id org.quillon.Quillon"
+    # weston draws no title bars: the window has Qt's own, drawn by its decoration plugin.
+    grep -q '/wayland-decoration-client/libbradient\.so' "/proc/$app/maps" ||
+      fail "no title bar of Qt's own on the window"
     drive set "New date" "29.02.2000"
     drive set "New time" "23:59:59"
     drive press "Get it!"
