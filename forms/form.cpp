@@ -24,6 +24,20 @@ namespace {
 
 constexpr char kUriListType[] = "text/uri-list";
 
+// The form only reads the dropped names: the source keeps its files, whatever it proposes. A move
+// would tell the source that the files have gone here, and a source may delete its own on that
+// answer; so a drop is answered as a copy, or as a link where the source offers no copy, and a
+// source that offers neither is refused.
+Qt::DropAction readingAction(Qt::DropActions offered) {
+  if (offered.testFlag(Qt::CopyAction)) {
+    return Qt::CopyAction;
+  }
+  if (offered.testFlag(Qt::LinkAction)) {
+    return Qt::LinkAction;
+  }
+  return Qt::IgnoreAction;
+}
+
 }  // namespace
 
 int scaleToTextHeight(int length, int textHeight) noexcept {
@@ -232,7 +246,8 @@ void TForm::setAcceptsFileDrops(bool accept) {
 }
 
 bool TForm::takesDrop(const QDropEvent& event) const {
-  return acceptsFileDrops_ && event.mimeData()->hasFormat(QLatin1String(kUriListType));
+  return acceptsFileDrops_ && readingAction(event.possibleActions()) != Qt::IgnoreAction &&
+         event.mimeData()->hasFormat(QLatin1String(kUriListType));
 }
 
 void TForm::dragEnterEvent(QDragEnterEvent* event) {
@@ -241,7 +256,8 @@ void TForm::dragEnterEvent(QDragEnterEvent* event) {
 
 void TForm::dragMoveEvent(QDragMoveEvent* event) {
   if (takesDrop(*event)) {
-    event->acceptProposedAction();
+    event->setDropAction(readingAction(event->possibleActions()));
+    event->accept();
   } else {
     event->ignore();
   }
@@ -253,7 +269,8 @@ void TForm::dropEvent(QDropEvent* event) {
     return;
   }
   QByteArray uriList = event->mimeData()->data(QLatin1String(kUriListType));
-  event->acceptProposedAction();
+  event->setDropAction(readingAction(event->possibleActions()));
+  event->accept();
   // The handler runs once the drop is finished, so that a box it shows does not keep the
   // dragging program waiting.
   QMetaObject::invokeMethod(

@@ -88,7 +88,9 @@ class TForm : public QWidget {
   bool buildingLayout() const noexcept { return buildingLayout_; }
 
   // The drop target's handler, bound in the class: it gets the dropped text/uri-list as it came.
-  // Drops are offered only while the form accepts them (dragAcceptFiles in forms/services.h).
+  // Drops are offered only while the form accepts them (dragAcceptFiles in forms/services.h), and
+  // are answered as a copy, or a link where the source offers no copy; a source that offers
+  // only a move is refused.
   void setDropHandler(std::function<void(const QByteArray& uriList)> handler);
   bool acceptsFileDrops() const noexcept { return acceptsFileDrops_; }
   void setAcceptsFileDrops(bool accept);

@@ -185,9 +185,12 @@ is_moved_from() { frame_of "$1" && ! { near "$fx" "$2" && near "$fy" "$3"; }; }
 # frame_at WINDOW X Y: its frame's top-left corner is at X, Y.
 frame_at() { frame_of "$1" && near "$fx" "$2" && near "$fy" "$3"; }
 
-# drag_files TARGET_WINDOW FILE...: a second process drags the files onto the window with real
-# pointer motion over XDND.
-drag_files() {
+# drag_onto TARGET_WINDOW [--offer=ACTION,...] FILE...: a second process drags the files onto the
+# window with real pointer motion over XDND, offering the actions given (the first proposed; copy
+# and link by default), while the keys named in drag_keys ("shift") are held; sets dropped_as to
+# the action that the drag source got back: 0 refused, 1 copy, 2 move, 4 link.
+drag_keys=
+drag_onto() {
   local target=$1
   shift
   "$dragsource" "$@" >"$work/dragsource.stdout" 2>"$work/dragsource.stderr" &
@@ -208,6 +211,10 @@ drag_files() {
   caught_up "$source" || fail "the drag source does not answer"
   xdotool mousedown 1
   caught_up "$source" || fail "the drag source does not answer"
+  local key
+  for key in $drag_keys; do
+    xdotool keydown "$key"
+  done
   local step
   for ((step = 1; step <= 20; step++)); do
     xdotool mousemove "$((from_x + (to_x - from_x) * step / 20))" \
@@ -217,10 +224,19 @@ drag_files() {
   caught_up "$target" || fail "the window does not answer"
   caught_up "$source" || fail "the drag source does not answer"
   xdotool mouseup 1
+  for key in $drag_keys; do
+    xdotool keyup "$key"
+  done
   await 50 grep -q '^drag' "$work/dragsource.stdout" || fail "the drag did not end"
-  grep -q '^drag 0$' "$work/dragsource.stdout" && fail "the window refused the drop"
+  dropped_as=$(sed -n 's/^drag //p' "$work/dragsource.stdout")
   # The source stays until the end: the window may still be fetching the dropped data from it.
   return 0
+}
+
+# drag_files TARGET_WINDOW FILE...: drag_onto with copy and link offered; the window takes them.
+drag_files() {
+  drag_onto "$@"
+  [ "$dropped_as" != 0 ] || fail "the window refused the drop"
 }
 
 # Focus moves by Tab from Edit3 (the first tab stop) through Edit4, the three buttons, Edit1,
@@ -366,6 +382,37 @@ case $scenario in
     xdotool key Escape
     expect_exit "$other"
     activate "$app_main"
+    xdotool key Escape
+    expect_exit "$app"
+    ;;
+  drop-as-copy)
+    # A drag that proposes a move, by the source's own choice or with Shift held (as a user moves
+    # files in a file manager), is answered as a copy, or as a link where no copy is offered; one
+    # that offers nothing but a move is refused. The drag source removes its files when a drag
+    # ends as a move.
+    export TZ=Europe/Berlin LC_ALL=de_DE.UTF-8
+    first=$(make_file "first.txt" '2001-01-01 01:01:02')
+    second=$(make_file "second.txt" '2002-02-02 02:02:02')
+    third=$(make_file "third.txt" '2003-03-03 03:03:04')
+    start_copy app
+    await_main_window "$app"
+    app_main=$main
+    for drag_keys in "" shift; do
+      # offer | file | the answer | the date and time shown after it
+      for row in "move,copy,link|$first|1|01.01.2001 |01:01:02" \
+        "move,link|$second|4|02.02.2002 |02:02:02" "move|$third|0|02.02.2002 |02:02:02"; do
+        IFS='|' read -r offer file answer date time <<<"$row"
+        drag_onto "$app_main" "--offer=$offer" "$file"
+        [ "$dropped_as" = "$answer" ] ||
+          fail "a drag offering $offer, keys held: \"$drag_keys\", ended as $dropped_as, expected $answer"
+        [ "$(cat "$file" 2>/dev/null)" = "contents of $(basename "$file")" ] ||
+          fail "$(basename "$file") is gone after a drag offering $offer"
+        expect_no_box "$app"
+        activate "$app_main"
+        tab_to 7
+        expect_fields "$date" "$time" "$date" "$time"
+      done
+    done
     xdotool key Escape
     expect_exit "$app"
     ;;

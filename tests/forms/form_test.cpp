@@ -1,6 +1,9 @@
 #include "forms/form.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFont>
 #include <QFontMetrics>
 #include <QMimeData>
@@ -561,6 +564,72 @@ TEST_F(FormTest, AFailingDropHandlerReachesTheErrorBox) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, QStringLiteral("Ordner."));
 }
+
+// A drag that proposes an action: the proposal is what the modifiers make of the offered actions,
+// as for a drag that comes from another program (Shift proposes a move, Ctrl+Shift a link).
+struct DropAnswerRow {
+  const char* name;
+  Qt::DropActions offered;
+  Qt::KeyboardModifiers modifiers;
+  Qt::DropAction proposed;
+  Qt::DropAction answered;  // Qt::IgnoreAction: the drop is refused
+};
+
+class DropAnswer : public FormTest, public ::testing::WithParamInterface<DropAnswerRow> {};
+
+TEST_P(DropAnswer, IsACopyOrALinkInEveryAnswerAndNeverAMove) {
+  const DropAnswerRow& row = GetParam();
+  TTestForm& form = makeTestForm();
+  showActive(form);
+  int dropped = 0;
+  form.setDropHandler([&](const QByteArray&) { ++dropped; });
+  dragAcceptFiles(form, true);
+  QMimeData data;
+  data.setData(QStringLiteral("text/uri-list"), QByteArray("file:///tmp/a.txt\r\n"));
+  const QPoint where(5, 5);
+  const bool taken = row.answered != Qt::IgnoreAction;
+  // Each answer on its own: entering, moving over the form and the drop itself.
+  QDragEnterEvent enter(where, row.offered, &data, Qt::LeftButton, row.modifiers);
+  ASSERT_EQ(enter.proposedAction(), row.proposed);
+  QCoreApplication::sendEvent(&form, &enter);
+  EXPECT_EQ(enter.isAccepted(), taken) << "drag enter";
+  if (taken) {
+    EXPECT_EQ(enter.dropAction(), row.answered) << "drag enter";
+  }
+  QDragMoveEvent move(where, row.offered, &data, Qt::LeftButton, row.modifiers);
+  ASSERT_EQ(move.proposedAction(), row.proposed);
+  QCoreApplication::sendEvent(&form, &move);
+  EXPECT_EQ(move.isAccepted(), taken) << "drag move";
+  if (taken) {
+    EXPECT_EQ(move.dropAction(), row.answered) << "drag move";
+  }
+  QDropEvent drop(where, row.offered, &data, Qt::LeftButton, row.modifiers);
+  ASSERT_EQ(drop.proposedAction(), row.proposed);
+  QCoreApplication::sendEvent(&form, &drop);
+  EXPECT_EQ(drop.isAccepted(), taken) << "drop";
+  if (taken) {
+    EXPECT_EQ(drop.dropAction(), row.answered) << "drop";
+  }
+  QCoreApplication::processEvents();
+  EXPECT_EQ(dropped, taken ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DropAnswer,
+    ::testing::Values(
+        DropAnswerRow{"MoveProposedAmongAll", Qt::CopyAction | Qt::MoveAction | Qt::LinkAction,
+                      Qt::ShiftModifier, Qt::MoveAction, Qt::CopyAction},
+        DropAnswerRow{"MoveProposedWithoutCopy", Qt::MoveAction | Qt::LinkAction, Qt::ShiftModifier,
+                      Qt::MoveAction, Qt::LinkAction},
+        DropAnswerRow{"MoveAloneOffered", Qt::MoveAction, Qt::NoModifier, Qt::MoveAction,
+                      Qt::IgnoreAction},
+        DropAnswerRow{"LinkProposed", Qt::CopyAction | Qt::MoveAction | Qt::LinkAction,
+                      Qt::ControlModifier | Qt::ShiftModifier, Qt::LinkAction, Qt::CopyAction},
+        DropAnswerRow{"CopyProposed", Qt::CopyAction | Qt::MoveAction, Qt::NoModifier,
+                      Qt::CopyAction, Qt::CopyAction},
+        DropAnswerRow{"LinkAloneOffered", Qt::LinkAction, Qt::NoModifier, Qt::LinkAction,
+                      Qt::LinkAction}),
+    [](const ::testing::TestParamInfo<DropAnswerRow>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace quillon::test
