@@ -2,6 +2,7 @@
 """Drives a running Quillon through the accessibility bus (AT-SPI), as a screen reader does.
 
     atspi.py PID read            prints each text field of the main window as NAME=TEXT
+    atspi.py PID labels          prints the text of each label of the main window, one a line
     atspi.py PID set NAME TEXT   replaces the text of the field of that accessible name
     atspi.py PID press NAME      does the "Press" action of the button of that accessible name
     atspi.py PID extents WINDOW NAME
@@ -96,6 +97,17 @@ def text_fields(pid):
     return await_value("the main window's text fields", find)
 
 
+def labels(pid):
+    def find():
+        window = main_window(pid)
+        if window is None:
+            return None
+        found = [c for c in descendants(window) if c.get_role() == Atspi.Role.LABEL]
+        return found or None
+
+    return await_value("the main window's labels", find)
+
+
 def main(argv):
     if len(argv) < 3:
         fail(__doc__)
@@ -103,6 +115,9 @@ def main(argv):
     if command == "read" and not arguments:
         for field in text_fields(pid):
             print(f"{field.get_name()}={field.get_text(0, -1)}")
+    elif command == "labels" and not arguments:
+        for label in labels(pid):
+            print(label.get_name())
     elif command == "set" and len(arguments) == 2:
         field = control(pid, arguments[0], Atspi.Role.TEXT)
         if not field.set_text_contents(arguments[1]):
