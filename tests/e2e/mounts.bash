@@ -4,8 +4,9 @@
 # the mount point; remount unmounts and mounts it again, so that what is read next comes from the
 # disk, not from a cache. At the end (pass or fail) the programs are ended first, then every
 # mount is unmounted and every loop device detached, then xsession.bash cleans up.
-# A script that cannot mount here (not root, no /dev/fuse, no loop device, a tool missing) ends
-# with 77, which CTest counts as skipped.
+# A script that cannot mount here (not root, no /dev/fuse, no loop device, a tool missing, a
+# mount refused) ends with 77, which CTest counts as skipped; a new mount that fails after a first
+# one worked is a failure.
 
 PATH=$PATH:/usr/sbin:/sbin
 mounted=
@@ -63,11 +64,9 @@ mount_bindfs() {
   mount_kind=bindfs
   mkdir "$work/shown" "$work/mnt"
   mounted="$work/mnt"
-  bindfs_mount
-}
-
-bindfs_mount() {
-  bindfs "$work/shown" "$mounted" 2>"$work/bindfs.stderr" || fail "bindfs: $(cat "$work/bindfs.stderr")"
+  # A first mount that is refused (in a container whose root may not mount) skips the test.
+  bindfs "$work/shown" "$mounted" 2>"$work/bindfs.stderr" ||
+    mounts_skip "bindfs cannot mount here: $(cat "$work/bindfs.stderr")"
   await_mount fuse
 }
 
@@ -82,12 +81,8 @@ mount_exfat() {
   loops+=("$loop")
   mkdir "$work/mnt"
   mounted="$work/mnt"
-  exfat_mount
-}
-
-exfat_mount() {
-  mount.exfat-fuse "${loops[0]}" "$mounted" >"$work/exfat.stdout" 2>&1 ||
-    fail "mount.exfat-fuse: $(cat "$work/exfat.stdout")"
+  mount.exfat-fuse "$loop" "$mounted" >"$work/exfat.stdout" 2>&1 ||
+    mounts_skip "exfat-fuse cannot mount here: $(cat "$work/exfat.stdout")"
   await_mount fuseblk
 }
 
@@ -103,14 +98,25 @@ mount_droptimes() {
   # In the foreground, so that its end is waited for; one thread is enough.
   "$1" -f -s "$mounted" >"$work/droptimes.stdout" 2>"$work/droptimes.stderr" &
   fuse_daemons+=($!)
+  await 100 sh -c "mountpoint -q '$mounted' || ! kill -0 $! 2>/dev/null"
+  mountpoint -q "$mounted" ||
+    mounts_skip "the file system that drops times cannot mount here: $(cat "$work/droptimes.stderr")"
   await_mount fuse.quillon_droptimes
 }
 
 remount() {
   umount "$mounted" || fail "$mounted could not be unmounted"
   case $mount_kind in
-    bindfs) bindfs_mount ;;
-    exfat) exfat_mount ;;
+    bindfs)
+      bindfs "$work/shown" "$mounted" 2>"$work/bindfs.stderr" ||
+        fail "bindfs: $(cat "$work/bindfs.stderr")"
+      await_mount fuse
+      ;;
+    exfat)
+      mount.exfat-fuse "${loops[0]}" "$mounted" >"$work/exfat.stdout" 2>&1 ||
+        fail "mount.exfat-fuse: $(cat "$work/exfat.stdout")"
+      await_mount fuseblk
+      ;;
     *) fail "no remount for $mount_kind" ;;
   esac
 }
