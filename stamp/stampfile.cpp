@@ -258,7 +258,8 @@ std::int32_t writeLastWrite(FileHandle handle, DosStamp packed) noexcept {
   // Some file systems answer 0 and keep nothing: libfuse 2's high-level layer passes a change of
   // one time alone on to nobody (exfat-fuse, fusefat, bindfs). So the time is read back, and
   // where it did not land it is written again with the access time given as it stands, which
-  // such a file system passes on and which leaves that time as it was, to the nanosecond.
+  // such a file system passes on and which leaves that time as it was (to the nanosecond where
+  // the file system keeps them).
   struct stat landed {};
   if (fstat(held->handle, &landed) != 0)
     return lastError();

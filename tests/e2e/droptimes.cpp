@@ -1,6 +1,6 @@
 // A FUSE file system that holds one file, "file", and drops every change of its times: it answers
 // a change with 0 and keeps the times it started with (access 2020-09-13 12:26:40 UTC, last write
-// 2024-12-17 13:30:59 UTC). Contents are kept; nothing else can be changed.
+// 2024-12-17 13:30:59 UTC). Its contents can be read; nothing can be changed.
 //   quillon_droptimes MOUNTPOINT [FUSE OPTIONS]     (as fuse_main takes them; it goes into the
 //                                                     background once mounted unless given -f)
 #define FUSE_USE_VERSION 31
