@@ -250,10 +250,25 @@ std::int32_t writeLastWrite(FileHandle handle, DosStamp packed) noexcept {
       instantOfLocalTime(fields, namedStatus.st_mtim.tv_sec);
   if (!instant)
     return EOVERFLOW;
-  const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<std::time_t>(*instant), 0}};
+  const auto written = static_cast<std::time_t>(*instant);
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {written, 0}};
   if (futimens(held->handle, times) != 0)
     return lastError();
-  return 0;
+
+  // Some file systems answer 0 and keep nothing: libfuse 2's high-level layer passes a change of
+  // one time alone on to nobody (exfat-fuse, fusefat, bindfs). So the time is read back, and
+  // where it did not land it is written again with the access time given as it stands, which
+  // such a file system passes on and which leaves that time as it was (to the nanosecond where
+  // the file system keeps them).
+  struct stat landed {};
+  if (fstat(held->handle, &landed) != 0)
+    return lastError();
+  if (landed.st_mtim.tv_sec == written)
+    return 0;
+  const struct timespec both[2] = {landed.st_atim, {written, 0}};
+  if (futimens(held->handle, both) != 0 || fstat(held->handle, &landed) != 0)
+    return lastError();
+  return landed.st_mtim.tv_sec == written ? 0 : EIO;
 }
 
 }  // namespace quillon

@@ -43,10 +43,14 @@ void releaseFile(FileHandle handle) noexcept;
 DosStamp readLastWrite(FileHandle handle) noexcept;
 
 // Sets the last-write time (whole seconds) from a local time and leaves the access time alone.
+// The time is read back from the held file; where the file system kept another, the write is
+// made once more giving the access time as it was read, and where it still did not land, the
+// write has failed.
 // Gives 0, or an errno value: EINVAL for a packed value that is no valid date and time (0 and -1
 // among them), EBADF for a handle that is not held, ENOENT or ESTALE when the path no longer names
-// the held file (deleted, or replaced by another file), or what the system reported. A failed
-// write changes nothing.
+// the held file (deleted, or replaced by another file), EIO when the file system answered but did
+// not keep the time, or what the system reported. A failed write changes nothing, unless the
+// file system kept another time than the one it was given.
 std::int32_t writeLastWrite(FileHandle handle, DosStamp packed) noexcept;
 
 }  // namespace quillon

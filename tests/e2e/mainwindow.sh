@@ -555,6 +555,67 @@ case $scenario in
     xdotool key Escape
     expect_exit "$app"
     ;;
+  write-bindfs | write-exfat | write-dropped)
+    # On FUSE file systems: the time written lands and the access time and contents stay, also
+    # after an unmount and mount; where the file system keeps no change of times, "Get it!"
+    # rings the bell and changes nothing.
+    export TZ=Europe/Berlin LC_ALL=de_DE.UTF-8
+    # shellcheck source=tests/e2e/mounts.bash
+    source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/mounts.bash"
+    case $scenario in
+      write-bindfs) mount_bindfs ;;
+      write-exfat) mount_exfat ;;
+      write-dropped) mount_droptimes "${QUILLON_DROPTIMES:-}" ;;
+    esac
+    file="$mounted/file"
+    if [ "$scenario" != write-dropped ]; then
+      printf 'contents of file\n' >"$file"
+      # Both times at once: these file systems drop a change of one alone (touch -m, touch -a).
+      touch -d '2024-12-17 14:30:59' "$file"
+      remount
+    fi
+    [ "$(mtime_of "$file")" = "2024-12-17 14:30:59" ] || fail "the file's time was not set up"
+    atime=$(stat -c %x "$file")
+    # The bell as the display hears it; "quillon_bell mark" rings a mark after what is awaited.
+    "${QUILLON_BELL:?the test sets QUILLON_BELL to the quillon_bell helper}" >"$work/bell.stdout" \
+      2>"$work/bell.stderr" &
+    pids+=($!)
+    await 100 grep -q '^ready$' "$work/bell.stdout" || fail "the bell listener did not start"
+    bells_so_far() {
+      "$QUILLON_BELL" mark || fail "the mark could not be rung"
+      await 50 grep -q '^mark$' "$work/bell.stdout" || fail "the mark was not heard"
+      grep -c '^bell$' "$work/bell.stdout" || true
+    }
+    start_copy app "$file"
+    await_main_window "$app"
+    expect_no_box "$app"
+    expect_fields "17.12.2024 " "14:30:58" "17.12.2024 " "14:30:58"
+    type_stamp "29.02.2000" "23:59:59"
+    expect_no_box "$app"
+    bells=$(bells_so_far)
+    if [ "$scenario" = write-dropped ]; then
+      [ "$bells" -eq 1 ] || fail "$bells bells for a write that did not land, expected 1"
+      wanted="2024-12-17 14:30:59"
+      expect_fields "29.02.2000" "23:59:59" "17.12.2024 " "14:30:58"
+    else
+      [ "$bells" -eq 0 ] || fail "$bells bells for a write that landed"
+      wanted="2000-02-29 23:59:58"
+    fi
+    [ "$(mtime_of "$file")" = "$wanted" ] ||
+      fail "last-write time $(mtime_of "$file"), expected $wanted"
+    [ "$(stat -c %x "$file")" = "$atime" ] || fail "the access time $atime became $(stat -c %x "$file")"
+    xdotool key Escape
+    expect_exit "$app"
+    if [ "$scenario" != write-dropped ]; then
+      remount
+      [ "$(mtime_of "$file")" = "$wanted" ] ||
+        fail "after a new mount the last-write time is $(mtime_of "$file"), expected $wanted"
+      [ "$(stat -c %x "$file")" = "$atime" ] ||
+        fail "after a new mount the access time $atime is $(stat -c %x "$file")"
+    fi
+    # Read last: reading moves the access time.
+    [ "$(cat "$file")" = "contents of file" ] || fail "the contents changed"
+    ;;
   *)
     fail "unknown scenario"
     ;;
