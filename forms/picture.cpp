@@ -144,7 +144,26 @@ class SizedIconEngine : public QIconEngine {
   QList<QSize> sizes_;
 };
 
+// Draws nothing at any size. Not null, as a QIcon: Qt gives a window whose icon is null the
+// application's instead.
+class EmptyIconEngine : public QIconEngine {
+ public:
+  void paint(QPainter* /*painter*/, const QRect& /*rect*/, QIcon::Mode /*mode*/,
+             QIcon::State /*state*/) override {}
+  QPixmap pixmap(const QSize& /*size*/, QIcon::Mode /*mode*/, QIcon::State /*state*/) override {
+    return QPixmap();
+  }
+  QList<QSize> availableSizes(QIcon::Mode /*mode*/, QIcon::State /*state*/) override { return {}; }
+  bool isNull() override { return false; }
+  QIconEngine* clone() const override { return new EmptyIconEngine; }
+  QString key() const override { return QStringLiteral("quillon.empty"); }
+};
+
 }  // namespace
+
+QIcon emptyIcon() {
+  return QIcon(new EmptyIconEngine);
+}
 
 QIcon scaledIcon(const ScaledPicture& picture, const QList<int>& sizes) {
   if (picture.isNull()) {
