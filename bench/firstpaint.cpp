@@ -99,8 +99,9 @@ int startToFirstPaint(char** command) {
   if (pid < 0)
     die("fork failed");
   if (pid == 0) {
-    std::freopen("/dev/null", "w", stdout);
-    std::freopen("/dev/null", "w", stderr);
+    if (std::freopen("/dev/null", "w", stdout) == nullptr ||
+        std::freopen("/dev/null", "w", stderr) == nullptr)
+      _exit(126);
     execvp(command[0], command);
     _exit(127);
   }

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QHash>
 #include <QIconEngine>
 #include <QImage>
 #include <QImageReader>
@@ -14,11 +13,14 @@
 
 namespace quillon {
 
+// Ordered maps, not hashes: a picture holds a handful of renders and widths, and a QHash that
+// grows, inlined by link-time optimisation, makes GCC 12 warn of an allocation size it never
+// reaches (-Walloc-size-larger-than) in every program that links this.
 struct ScaledPicture::Data {
   QMap<int, QString> files;  // by width, narrowest first
   QSize naturalSize;
-  QHash<int, QImage> renders;   // decoded, by render width
-  QHash<int, QPixmap> pixmaps;  // drawn, by device width
+  QMap<int, QImage> renders;   // decoded, by render width
+  QMap<int, QPixmap> pixmaps;  // drawn, by device width
 };
 
 namespace {
@@ -97,9 +99,7 @@ QList<int> ScaledPicture::decodedRenders() const {
   if (!data_) {
     return {};
   }
-  QList<int> widths = data_->renders.keys();
-  std::sort(widths.begin(), widths.end());
-  return widths;
+  return data_->renders.keys();
 }
 
 namespace {
@@ -144,7 +144,26 @@ class SizedIconEngine : public QIconEngine {
   QList<QSize> sizes_;
 };
 
+// Draws nothing at any size. Not null, as a QIcon: Qt gives a window whose icon is null the
+// application's instead.
+class EmptyIconEngine : public QIconEngine {
+ public:
+  void paint(QPainter* /*painter*/, const QRect& /*rect*/, QIcon::Mode /*mode*/,
+             QIcon::State /*state*/) override {}
+  QPixmap pixmap(const QSize& /*size*/, QIcon::Mode /*mode*/, QIcon::State /*state*/) override {
+    return QPixmap();
+  }
+  QList<QSize> availableSizes(QIcon::Mode /*mode*/, QIcon::State /*state*/) override { return {}; }
+  bool isNull() override { return false; }
+  QIconEngine* clone() const override { return new EmptyIconEngine; }
+  QString key() const override { return QStringLiteral("quillon.empty"); }
+};
+
 }  // namespace
+
+QIcon emptyIcon() {
+  return QIcon(new EmptyIconEngine);
+}
 
 QIcon scaledIcon(const ScaledPicture& picture, const QList<int>& sizes) {
   if (picture.isNull()) {

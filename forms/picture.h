@@ -50,4 +50,8 @@ class ScaledPicture {
 // window icon into the window's property at once.
 QIcon scaledIcon(const ScaledPicture& picture, const QList<int>& sizes);
 
+// An icon that offers no size and draws nothing, yet is not null: a window given it shows no icon
+// in its caption (X11 gets no _NET_WM_ICON), where a null icon would take the application's.
+QIcon emptyIcon();
+
 }  // namespace quillon

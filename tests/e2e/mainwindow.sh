@@ -519,6 +519,12 @@ case $scenario in
     # The box is framed, and then placed once the frame is known: wait for that place.
     await 50 is_centred "$box" ||
       fail "the box's frame is at $fx,$fy, size ${fw}x$fh; centred is $(((1024 - fw) / 2)),$(((768 - fh) / 2))"
+    # No icon in the box's caption: its window names none, while the main window has the
+    # program's (every window would take the application's).
+    icon=$(xprop -id "$main" _NET_WM_ICON)
+    [[ $icon == *"Icon ("* ]] || fail "the main window has no icon: ${icon:0:60}"
+    icon=$(xprop -id "$box" _NET_WM_ICON)
+    [ "$icon" = "_NET_WM_ICON:  not found." ] || fail "the box has an icon: ${icon:0:60}"
     xprop -id "$box" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG ||
       fail "the box is no dialog: $(xprop -id "$box" _NET_WM_WINDOW_TYPE)"
     transient=$(xprop -id "$box" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')

@@ -15,4 +15,12 @@ depends=$(dpkg-deb --field "$deb" Depends)
 for needed in qt6-qpa-plugins qt6-wayland libcanberra0; do
   [[ ", $depends," == *", $needed"[\ ,]* ]] || { echo "Depends lacks $needed: $depends"; exit 1; }
 done
+# Installed in /usr/bin, on every PATH: the entry and the service menu name the program alone.
+dpkg-deb -x "$deb" "$out/root"
+for file in applications/org.quillon.Quillon.desktop kio/servicemenus/org.quillon.Quillon.desktop; do
+  for line in 'TryExec=quillon' 'Exec=quillon %f'; do
+    grep -qx "$line" "$out/root/usr/share/$file" || {
+      echo "/usr/share/$file in the package: no line \"$line\""; exit 1; }
+  done
+done
 lintian --fail-on error --no-tag-display-limit "$deb"

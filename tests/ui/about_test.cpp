@@ -228,6 +228,35 @@ TEST_F(AboutBoxTest, TheFirstShowingIsCentredAndLaterOnesKeepWhereTheUserLeftIt)
   EXPECT_EQ(first, AboutBox) << "the same box every time, kept between showings";
 }
 
+// What a window system is handed as a window's icon: the sizes X11 puts into _NET_WM_ICON (Qt
+// tries 16 to 128 pixels when none is offered), drawn.
+int drawnIconSizes(const QIcon& icon) {
+  QList<QSize> sizes = icon.availableSizes();
+  sizes << QSize(16, 16) << QSize(32, 32) << QSize(64, 64) << QSize(128, 128);
+  return static_cast<int>(std::count_if(
+      sizes.begin(), sizes.end(), [&](const QSize& size) { return !icon.pixmap(size).isNull(); }));
+}
+
+TEST_F(AboutBoxTest, TheBoxsWindowHasNoIconWhileTheApplicationHasOne) {
+  const QIcon previous = QGuiApplication::windowIcon();
+  QPixmap red(32, 32);
+  red.fill(Qt::red);
+  QGuiApplication::setWindowIcon(QIcon(red));
+  TMainStandIn& main = showMainStandIn();
+  TAboutBox& box = makeBox();
+  QIcon shown;
+  QIcon shownOnMain;
+  showAndRun(box, [&] {
+    shown = box.windowHandle()->icon();
+    shownOnMain = main.windowHandle()->icon();
+  });
+  QGuiApplication::setWindowIcon(previous);
+  EXPECT_GT(drawnIconSizes(shownOnMain), 0) << "other windows take the application's";
+  // A null icon would be the application's again.
+  EXPECT_FALSE(shown.isNull());
+  EXPECT_EQ(drawnIconSizes(shown), 0) << "the box's window is handed an icon";
+}
+
 TEST_F(AboutBoxTest, TheMainWindowTakesNoInputWhileTheBoxIsShown) {
   TMainStandIn& main = showMainStandIn();
   TAboutBox& box = makeBox();

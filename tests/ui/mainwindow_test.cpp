@@ -10,13 +10,16 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QGlyphRun>
 #include <QIcon>
 #include <QImage>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -99,6 +102,13 @@ std::string fileUri(const std::string& path) {
 
 QString utf8(const std::string& bytes) {
   return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+// The marks that steer bidirectional text unseen (LRM, RLM, ALM, LRE ... RLO, LRI ... PDI).
+bool isBidiControl(QChar c) {
+  const char16_t u = c.unicode();
+  return u == 0x200E || u == 0x200F || u == 0x061C || (u >= 0x202A && u <= 0x202E) ||
+         (u >= 0x2066 && u <= 0x2069);
 }
 
 class MainWindowTest : public ::testing::Test {
@@ -197,6 +207,24 @@ class MainWindowTest : public ::testing::Test {
       return label->text();
     }
     return control<TEdit>(name).text();
+  }
+  // What the path label reads: its text without the isolates that lay each part between the
+  // slashes out left to right. Every part must be isolated so, and no other bidirectional
+  // control may be left in it.
+  QString labelReads() const {
+    const QString laidOut = control<TLabel>("Label1").text();
+    QStringList parts = laidOut.split(u'/');
+    for (QString& part : parts) {
+      if (part.isEmpty()) {
+        continue;
+      }
+      EXPECT_TRUE(part.size() >= 2 && part.front() == QChar(0x2066) && part.back() == QChar(0x2069))
+          << "a part not isolated left to right in " << laidOut.toStdString();
+      part = part.mid(1, part.size() - 2);
+      EXPECT_FALSE(std::any_of(part.begin(), part.end(), isBidiControl))
+          << "a bidirectional control left in " << laidOut.toStdString();
+    }
+    return parts.join(u'/');
   }
   std::vector<QString> fieldTexts() const {
     return {text("Edit1"), text("Edit2"), text("Edit3"), text("Edit4")};
@@ -379,7 +407,7 @@ TEST_F(MainWindowTest, WithoutAnArgumentTheStartTextsStayAndGetItBeeps) {
 TEST_F(MainWindowTest, AnEmptyArgumentIsPassedOverForTheNextOne) {
   const std::string path = file("a.txt", {2024, 12, 17, 14, 30, 58});
   start({"", path});
-  EXPECT_EQ(text("Label1"), utf8(path));
+  EXPECT_EQ(labelReads(), utf8(path));
   EXPECT_EQ(text("Edit1"), QStringLiteral("17.12.2024 "));
 }
 
@@ -387,7 +415,7 @@ TEST_F(MainWindowTest, ALoadShowsThePathAndTheStampTwiceAndHoldsTheFile) {
   const std::string path = file("a b.txt", {2024, 12, 17, 14, 30, 59});
   start({path});
   EXPECT_TRUE(boxes.empty());
-  EXPECT_EQ(text("Label1"), utf8(path));
+  EXPECT_EQ(labelReads(), utf8(path));
   EXPECT_EQ(fieldTexts(),
             (std::vector<QString>{QStringLiteral("17.12.2024 "), QStringLiteral("14:30:58"),
                                   QStringLiteral("17.12.2024 "), QStringLiteral("14:30:58")}))
@@ -492,7 +520,7 @@ TEST_P(FailedLoad, ShowsTheErrorBoxAndThePathAndLeavesTheFieldsAlone) {
   start({path});
   releaseFile(otherHold);
   EXPECT_EQ(boxes, std::vector<std::string>{kLoadFailure});
-  EXPECT_EQ(text("Label1"), utf8(path));
+  EXPECT_EQ(labelReads(), utf8(path));
   EXPECT_EQ(fieldTexts(), startTexts);
   EXPECT_EQ(openedFile, -1);
   EXPECT_TRUE(Form1->isVisible());
@@ -500,7 +528,7 @@ TEST_P(FailedLoad, ShowsTheErrorBoxAndThePathAndLeavesTheFieldsAlone) {
   // The window works on: a drop loads a file.
   const std::string other = file("other.txt", {2010, 6, 1, 8, 0, 0});
   EXPECT_TRUE(drop(fileUri(other) + "\r\n"));
-  EXPECT_EQ(text("Label1"), utf8(other));
+  EXPECT_EQ(labelReads(), utf8(other));
   EXPECT_EQ(text("Edit3"), QStringLiteral("01.06.2010 "));
   EXPECT_EQ(boxes.size(), 1u);
 }
@@ -525,7 +553,7 @@ TEST_F(MainWindowTest, APathLongerThanPathMaxIsRefusedNotCutEvenWhenItNamesAFile
   ASSERT_GT(longPath.size(), kMaxPathBytes);
   start({longPath});
   EXPECT_EQ(boxes, std::vector<std::string>{kLoadFailure});
-  EXPECT_EQ(text("Label1"), utf8(longPath)) << "shown whole";
+  EXPECT_EQ(labelReads(), utf8(longPath)) << "shown whole";
   EXPECT_EQ(openedFile, -1);
   EXPECT_FALSE(isHeld(path));
   EXPECT_TRUE(drop(fileUri(longPath) + "\r\n"));
@@ -548,7 +576,7 @@ TEST_F(MainWindowTest, ANameThatIsNoUtf8LoadsByBothWaysAndItsDateCanBeWritten) {
   const std::string path = file("caf\xE9.txt", {2024, 12, 17, 14, 30, 58});
   start({path});
   EXPECT_TRUE(boxes.empty());
-  EXPECT_EQ(text("Label1"), utf8(pathIn("caf")) + QChar(0xFFFD) + QStringLiteral(".txt"));
+  EXPECT_EQ(labelReads(), utf8(pathIn("caf")) + QChar(0xFFFD) + QStringLiteral(".txt"));
   EXPECT_EQ(text("Edit1"), QStringLiteral("17.12.2024 "));
   type("Edit3", QStringLiteral("01.01.1990"));
   pressGetIt();
@@ -559,6 +587,164 @@ TEST_F(MainWindowTest, ANameThatIsNoUtf8LoadsByBothWaysAndItsDateCanBeWritten) {
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(text("Edit1"), QStringLiteral("01.01.1990 "));
   EXPECT_TRUE(isHeld(path));
+}
+
+// Sets the application's layout direction for one scope, as a right-to-left desktop (Arabic,
+// Hebrew) gives it, and puts the left-to-right one back.
+class LayoutDirectionGuard {
+ public:
+  explicit LayoutDirectionGuard(Qt::LayoutDirection direction)
+      : previous_(QGuiApplication::layoutDirection()) {
+    QGuiApplication::setLayoutDirection(direction);
+    QCoreApplication::processEvents();
+  }
+  ~LayoutDirectionGuard() {
+    QGuiApplication::setLayoutDirection(previous_);
+    QCoreApplication::processEvents();
+  }
+  LayoutDirectionGuard(const LayoutDirectionGuard&) = delete;
+  LayoutDirectionGuard& operator=(const LayoutDirectionGuard&) = delete;
+
+ private:
+  Qt::LayoutDirection previous_;
+};
+
+// Where the label draws each piece of its text, in the text's order: the glyph origins of every
+// slash and of every part between them (isolates left out), as the label lays out the line.
+struct Piece {
+  qreal left;
+  qreal right;
+};
+std::vector<Piece> piecesAsDrawn(const TLabel& label) {
+  const QString text = label.text();
+  QTextLayout layout(text, label.font());
+  QTextOption option;
+  // The direction a plain-text label takes: that of the first strong character outside isolates.
+  option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  std::vector<Piece> pieces;
+  const auto add = [&](qsizetype from, qsizetype to) {
+    while (from < to && isBidiControl(text.at(from))) {
+      ++from;
+    }
+    while (to > from && isBidiControl(text.at(to - 1))) {
+      --to;
+    }
+    if (from == to) {
+      return;
+    }
+    Piece piece{1e9, -1e9};
+    for (const QGlyphRun& run :
+         layout.glyphRuns(static_cast<int>(from), static_cast<int>(to - from))) {
+      for (const QPointF& origin : run.positions()) {
+        piece.left = std::min(piece.left, origin.x());
+        piece.right = std::max(piece.right, origin.x());
+      }
+    }
+    pieces.push_back(piece);
+  };
+  qsizetype start = 0;
+  for (qsizetype slash = text.indexOf(u'/'); slash >= 0; slash = text.indexOf(u'/', start)) {
+    add(start, slash);
+    add(slash, slash + 1);
+    start = slash + 1;
+  }
+  add(start, text.size());
+  return pieces;
+}
+
+bool standLeftToRight(const std::vector<Piece>& pieces) {
+  for (std::size_t i = 1; i < pieces.size(); ++i) {
+    if (pieces[i].left <= pieces[i - 1].right) {
+      return false;
+    }
+  }
+  return true;
+}
+
+struct BidiNameRow {
+  const char* name;
+  std::string file;  // created in the test's folder when it loads; else given as it stands
+  QString reads;     // what the label reads (after the test's folder, for a file that loads)
+  bool loads;
+};
+
+class BidiName : public MainWindowTest, public ::testing::WithParamInterface<BidiNameRow> {};
+
+TEST_P(BidiName, ShowsItsControlsAndLaysThePathOutLeftToRight) {
+  const BidiNameRow& row = GetParam();
+  std::string path = row.file;
+  QString reads = row.reads;
+  if (row.loads) {
+    fs::create_directories(fs::path(pathIn(row.file)).parent_path());
+    path = file(row.file, {2024, 12, 17, 14, 30, 58});
+    reads = utf8(pathIn("")) + reads;
+  }
+  start({path});
+  EXPECT_EQ(labelReads(), reads);
+  QAccessibleInterface* accessible =
+      QAccessible::queryAccessibleInterface(&control<TLabel>("Label1"));
+  ASSERT_NE(accessible, nullptr);
+  EXPECT_EQ(accessible->text(QAccessible::Name), reads) << "a screen reader reads the same";
+  // The name itself is what was loaded, controls and all.
+  EXPECT_EQ(openedFile > 0, row.loads);
+  if (row.loads) {
+    EXPECT_TRUE(isHeld(path));
+  }
+  EXPECT_EQ(boxes.size(), row.loads ? 0u : 1u);
+
+  TLabel& label = control<TLabel>("Label1");
+  EXPECT_FALSE(label.text().isRightToLeft()) << "the line is laid out left to right";
+  EXPECT_TRUE(standLeftToRight(piecesAsDrawn(label)))
+      << "the parts and the slashes stand left to right in the path's order";
+
+  // A right-to-left desktop draws the same label at the same place.
+  const QImage leftToRight = label.grab().toImage();
+  {
+    const LayoutDirectionGuard rightToLeft(Qt::RightToLeft);
+    ASSERT_EQ(label.layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(label.pos(), QPoint(24, 16));
+    EXPECT_EQ(label.grab().toImage(), leftToRight) << "drawn otherwise from right to left";
+  }
+  EXPECT_EQ(label.pos(), QPoint(24, 16));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, BidiName,
+    ::testing::Values(
+        // "caf\u00E9" then a right-to-left override: today's file managers show "caf\u00E9jpg.txt".
+        BidiNameRow{"RightToLeftOverride", "caf\u00E9\u202Etxt.gpj",
+                    QStringLiteral(u"caf\u00E9<U+202E>txt.gpj"), true},
+        BidiNameRow{"EveryControl",
+                    "a\u200E\u200F\u061C\u202A\u202B\u202C\u202D\u202E\u2066\u2067\u2068\u2069z",
+                    QStringLiteral(u"a<U+200E><U+200F><U+061C><U+202A><U+202B><U+202C><U+202D>"
+                                   u"<U+202E><U+2066><U+2067><U+2068><U+2069>z"),
+                    true},
+        BidiNameRow{"AByteThatIsNoUtf8BesideAnOverride", "caf\xE9\u202E.txt",
+                    QStringLiteral(u"caf\uFFFD<U+202E>.txt"), true},
+        // Zero-width joiners and spaces are no bidirectional controls: an emoji stays whole.
+        BidiNameRow{"AJoinerStays", "\U0001F469\u200D\U0001F4BB.txt",
+                    QStringLiteral(u"\U0001F469\u200D\U0001F4BB.txt"), true},
+        BidiNameRow{"HebrewParts", "\u05E9\u05DC\u05D5\u05DD/\u05E2\u05D5\u05DC\u05DD.txt",
+                    QStringLiteral(u"\u05E9\u05DC\u05D5\u05DD/\u05E2\u05D5\u05DC\u05DD.txt"), true},
+        BidiNameRow{"ARelativeNameThatStartsRightToLeft",
+                    "\u05E9\u05DC\u05D5\u05DD/\u05E2\u05D5\u05DC\u05DD/\u0645\u0644\u0641.txt",
+                    QStringLiteral(u"\u05E9\u05DC\u05D5\u05DD/\u05E2\u05D5\u05DC\u05DD/"
+                                   u"\u0645\u0644\u0641.txt"),
+                    false}),
+    [](const ::testing::TestParamInfo<BidiNameRow>& row) { return std::string(row.param.name); });
+
+TEST_F(MainWindowTest, AnOverrideInANameIsDrawnAsItsPlainLeftToRightReading) {
+  const std::string path = file("caf\u00E9\u202Etxt.gpj", {2024, 12, 17, 14, 30, 58});
+  start({path});
+  TLabel& label = control<TLabel>("Label1");
+  const QImage shown = label.grab().toImage();
+  // The same label with the reading as plain left-to-right text, nothing to reorder in it.
+  label.setText(utf8(pathIn("")) + QStringLiteral(u"caf\u00E9<U+202E>txt.gpj"));
+  EXPECT_EQ(shown, label.grab().toImage());
 }
 
 TEST_F(MainWindowTest, TheSameFileDroppedAgainIsReloadedWithWhatGetItWrote) {
@@ -580,7 +766,7 @@ TEST_F(MainWindowTest, AFailedDropReleasesTheFileHeldBeforeAndKeepsTheFieldsAndE
   type("Edit3", QStringLiteral("01.02.2003"));
   EXPECT_TRUE(drop(fileUri(pathIn("missing.txt")) + "\r\n"));
   EXPECT_EQ(boxes, std::vector<std::string>{kLoadFailure});
-  EXPECT_EQ(text("Label1"), utf8(pathIn("missing.txt")));
+  EXPECT_EQ(labelReads(), utf8(pathIn("missing.txt")));
   EXPECT_EQ(fieldTexts(),
             (std::vector<QString>{QStringLiteral("17.12.2024 "), QStringLiteral("14:30:58"),
                                   QStringLiteral("01.02.2003"), QStringLiteral("14:30:58")}));
@@ -596,7 +782,7 @@ TEST_F(MainWindowTest, ADroppedItemThatIsNoLocalFileFailsShowingWhatArrived) {
   start({first});
   EXPECT_TRUE(drop("https://example.org/a%20b.txt\r\n" + fileUri(first) + "\r\n"));
   EXPECT_EQ(boxes, std::vector<std::string>{kLoadFailure});
-  EXPECT_EQ(text("Label1"), QStringLiteral("https://example.org/a%20b.txt"));
+  EXPECT_EQ(labelReads(), QStringLiteral("https://example.org/a%20b.txt"));
   EXPECT_EQ(openedFile, -1);
   EXPECT_FALSE(isHeld(first)) << "the second item is ignored, the first file released";
 }
@@ -607,7 +793,7 @@ TEST_F(MainWindowTest, AFileBefore1980DroppedIsHeldTheFieldsKeepTheirTextsAndGet
   start({first});
   EXPECT_TRUE(drop(fileUri(old) + "\r\n"));
   EXPECT_EQ(boxes, std::vector<std::string>{kLoadFailure});
-  EXPECT_EQ(text("Label1"), utf8(old));
+  EXPECT_EQ(labelReads(), utf8(old));
   EXPECT_EQ(text("Edit1"), QStringLiteral("17.12.2024 "));
   EXPECT_EQ(text("Edit3"), QStringLiteral("17.12.2024 "));
   EXPECT_GT(openedFile, 0);
@@ -624,7 +810,7 @@ TEST_F(MainWindowTest, TwoFilesDroppedLoadOnlyTheFirst) {
   start();
   EXPECT_TRUE(drop("# two files\r\n" + fileUri(a) + "\r\n" + fileUri(b) + "\r\n"));
   EXPECT_TRUE(boxes.empty());
-  EXPECT_EQ(text("Label1"), utf8(a));
+  EXPECT_EQ(labelReads(), utf8(a));
   EXPECT_EQ(text("Edit2"), QStringLiteral("01:01:02"));
   EXPECT_TRUE(isHeld(a));
   EXPECT_FALSE(isHeld(b));

@@ -1,6 +1,7 @@
 #include "ui/about/about.h"
 
 #include "forms/controls.h"
+#include "forms/picture.h"
 #include "forms/services.h"
 #include "ui_about.h"
 
@@ -32,6 +33,9 @@ TAboutBox::TAboutBox() : ui_(std::make_unique<Ui::TAboutBox>()) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
   setFixedSize(size());
+  // No icon in the caption, on X11 and Wayland alike: an empty one, since a window without an
+  // icon of its own shows the application's.
+  setWindowIcon(emptyIcon());
 }
 
 TAboutBox::~TAboutBox() = default;

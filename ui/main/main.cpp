@@ -22,6 +22,58 @@ QString shownText(const std::string& bytes) {
   return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+// The marks that steer bidirectional text and show nothing themselves: LRM, RLM, ALM, the
+// embeddings and overrides (LRE, RLE, PDF, LRO, RLO) and the isolates (LRI, RLI, FSI, PDI).
+bool isBidiControl(QChar c) noexcept {
+  const char16_t u = c.unicode();
+  return u == 0x200E || u == 0x200F || u == 0x061C || (u >= 0x202A && u <= 0x202E) ||
+         (u >= 0x2066 && u <= 0x2069);
+}
+
+// A name as it reads: each bidirectional control in it written out, "<U+202E>". Left in, it
+// would reorder what follows it unseen: "café" U+202E "txt.gpj" would read "caféjpg.txt".
+QString readableName(const std::string& bytes) {
+  const QString text = shownText(bytes);
+  QString readable;
+  readable.reserve(text.size());
+  for (const QChar c : text) {
+    if (isBidiControl(c)) {
+      readable += QStringLiteral("<U+%1>").arg(
+          QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0'));
+    } else {
+      readable += c;
+    }
+  }
+  return readable;
+}
+
+// The same laid out left to right whatever it holds: each part between the slashes is isolated
+// left to right (LRI ... PDI), so that right-to-left text in one part reads in its own place and
+// never carries its neighbours or the slashes with it. Nothing outside the isolates is strong,
+// so the label takes the line itself as left to right too.
+QString leftToRightParts(const QString& readable) {
+  static constexpr QChar kLeftToRightIsolate(0x2066);
+  static constexpr QChar kPopDirectionalIsolate(0x2069);
+  QString laidOut;
+  qsizetype start = 0;
+  while (start <= readable.size()) {
+    qsizetype end = readable.indexOf(u'/', start);
+    if (end < 0) {
+      end = readable.size();
+    }
+    if (end > start) {
+      laidOut += kLeftToRightIsolate;
+      laidOut += QStringView(readable).sliced(start, end - start);
+      laidOut += kPopDirectionalIsolate;
+    }
+    if (end < readable.size()) {
+      laidOut += u'/';
+    }
+    start = end + 1;
+  }
+  return laidOut;
+}
+
 std::string bytesOf(const QString& text) {
   return text.toUtf8().toStdString();
 }
@@ -64,7 +116,11 @@ void TForm1::loadFile(const std::string& path) {
 }
 
 void TForm1::loadFile(const FileName& name) {
-  ui_->Label1->setText(shownText(name.shown));
+  const QString readable = readableName(name.shown);
+  ui_->Label1->setText(leftToRightParts(readable));
+  // A screen reader (and a braille display) gets the name as it reads, without the layout's
+  // isolates.
+  ui_->Label1->setAccessibleName(readable);
   // A name that is no local file, or too long to pass whole, is refused like a file that cannot
   // be opened.
   openedFile = name.path && isWholePath(*name.path) ? holdFile(*name.path) : -1;
