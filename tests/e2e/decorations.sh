@@ -3,55 +3,30 @@
 # starts without the GPU stack that Qt's own title bars would load, its windows get sway's title
 # bars, and the web browser that the Info box opens gets the environment the program was started
 # with. The pointer is a virtual one; the controls are found through the accessibility bus.
-#   decorations.sh PROGRAM POINTER compositor|user-setting
+#   decorations.sh PROGRAM VPOINTER compositor|user-setting
 #     compositor     as started from a desktop: sway draws the title bars
 #     user-setting   QT_WAYLAND_DISABLE_WINDOWDECORATION=0 of the user's own: Qt is left to load
 #                    its own decorations' integration, and the browser gets the setting as it was
 set -euo pipefail
-program=$1
-pointer_client=$2
-scenario=$3
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+test_name="decorations ${3:-}"
+# shellcheck source=tests/e2e/swaysession.bash
+source "$here/swaysession.bash"
+rerun_as_test_user "${BASH_SOURCE[0]}" "$1" "$2" -- "$3"
+program=$1
+vpointer=$2
+scenario=$3
 # shellcheck source=tests/e2e/xsession.bash
 source "$here/xsession.bash"
-# shellcheck source=tests/e2e/sway.bash
-source "$here/sway.bash"
-
-fail() {
-  echo "FAIL: decorations $scenario: $*" >&2
-  local log
-  for log in "$work"/*.stderr; do
-    if [ -s "$log" ]; then
-      echo "--- $(basename "$log"):" >&2
-      tail -n 40 "$log" >&2
-    fi
-  done
-  exit 1
-}
 
 start_sway_session
-dbus-daemon --session --nofork --print-address=3 3>"$work/bus" >"$work/dbus.stdout" \
-  2>"$work/dbus.stderr" &
-pids+=($!)
-await 300 test -s "$work/bus" || fail "dbus-daemon did not start"
-DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
-export DBUS_SESSION_BUS_ADDRESS XDG_SESSION_TYPE=wayland
-
 # The pointer stays for the whole test: the program sees a seat with a pointer from its start.
-coproc POINTER { "$pointer_client" 2>"$work/pointer.stderr"; }
-pids+=("$POINTER_PID")
-point() {
-  echo "$*" >&"${POINTER[1]}"
-  local reply
-  read -r -t 10 reply <&"${POINTER[0]}" && [ "$reply" = ok ] || fail "the pointer did not $*"
-}
+start_pointer "$vpointer"
 click() {
-  point move "$1" "$2"
-  point press
-  point release
+  pointer move "$1" "$2"
+  pointer press
+  pointer release
 }
-seat_has_pointer() { sway_msg -t get_seats | jq -e '.[0].capabilities > 0' >/dev/null; }
-await 100 seat_has_pointer || fail "sway's seat got no pointer"
 
 # The desktop's web browser, as Qt finds it (xdg-open first): it records what it was given.
 mkdir "$work/bin"
@@ -66,10 +41,7 @@ export PATH="$work/bin:$PATH"
 drive() { /usr/bin/python3 "$here/atspi.py" "$app" "$@"; }
 
 # view TITLE: sway's node of the program's window of that title, once it is shown.
-view() {
-  sway_msg -t get_tree | jq -e --arg title "$1" --argjson pid "$app" \
-    '[recurse(.nodes[]?, .floating_nodes[]?) | select(.pid == $pid and .name == $title)] | first'
-}
+view() { window_of "$app" "$1"; }
 # The libraries of the GPU stack (and of Qt's own title bars) that the process has mapped.
 gpu_stack() {
   { grep -oE '[^/]*(libEGL_mesa|_dri\.so|libLLVM|libgbm|libdrm|libbradient)[^/ ]*$' \
@@ -123,7 +95,7 @@ if [ "$scenario" = compositor ]; then
 fi
 address=${QUILLON_WEB_ADDRESS:?QUILLON_WEB_ADDRESS names the web address}
 read -r x y width height <<<"$(drive extents Info "$address")" || fail "no web link in the Info box"
-read -r left top <<<"$(view Info | jq -r '"\(.rect.x + .window_rect.x) \(.rect.y + .window_rect.y)"')"
+read -r left top _ <<<"$(view_of "$app" Info)"
 click $((left + x + width / 2)) $((top + y + height / 2))
 await 100 test -s "$work/browser.env" || fail "no browser was started"
 [ "$(cat "$work/browser.args")" = "$address" ] ||

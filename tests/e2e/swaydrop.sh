@@ -5,16 +5,9 @@
 #   swaydrop.sh PROGRAM VPOINTER plain|not-utf8
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+test_name="wayland drop ${3:-}"
 # shellcheck source=tests/e2e/swaysession.bash
 source "$here/swaysession.bash"
-
-skip() {
-  echo "SKIP: wayland drop: $*" >&2
-  exit 77
-}
-for tool in sway swaymsg jq dbus-daemon; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed"
-done
 /usr/bin/python3 -c 'import gi; gi.require_version("Gtk", "3.0")' 2>/dev/null ||
   skip "Python's GTK 3 bindings (python3-gi, gir1.2-gtk-3.0) are not installed"
 
@@ -24,25 +17,6 @@ vpointer=$2
 scenario=$3
 # shellcheck source=tests/e2e/xsession.bash
 source "$here/xsession.bash"
-
-fail() {
-  echo "FAIL: wayland drop $scenario: $*" >&2
-  [ -n "${SWAYSOCK:-}" ] && screenshot "swaydrop-$scenario-failure"
-  local log
-  for log in "$work"/*.stderr; do
-    if [ -s "$log" ]; then
-      echo "--- $(basename "$log"):" >&2
-      tail -n 40 "$log" >&2
-    fi
-  done
-  for log in "$work"/*.stdout; do
-    if [ -s "$log" ]; then
-      echo "--- $(basename "$log"):" >&2
-      tail -n 20 "$log" >&2
-    fi
-  done
-  exit 1
-}
 
 drive() { /usr/bin/python3 "$here/atspi.py" "$app" "$@"; }
 
@@ -81,22 +55,6 @@ side_by_side() {
   read -r tx ty tw th <<<"$(view_of "$app")"
   [ -n "${sw:-}" ] && [ -n "${tw:-}" ] || return 1
   [ $((sx + sw)) -le "$tx" ] || [ $((tx + tw)) -le "$sx" ]
-}
-
-# The virtual pointer runs as a co-process; each command waits for its "ok", which comes once
-# sway has handled it.
-start_pointer() {
-  coproc VPOINTER { "$vpointer" "$layout_width" "$layout_height" 2>"$work/vpointer.stderr"; }
-  pids+=("$VPOINTER_PID")
-  # Its first answer: the seat has a pointer.
-  pointer move 0 0
-}
-
-pointer() {
-  echo "$*" >&"${VPOINTER[1]}"
-  local answer=""
-  read -r -t 15 answer <&"${VPOINTER[0]}" || true
-  [ "$answer" = ok ] || fail "the virtual pointer did not do: $*"
 }
 
 source_said() { grep -qx "$1" "$work/dragsource.stdout"; }
@@ -142,16 +100,14 @@ $(cat "$work/dragsource.stdout")"
   await 100 drop_ended || fail "the drop did not end"
   source_said cancelled && fail "the drop was cancelled"
   source_said sent || fail "the window did not fetch the dropped data"
-  # The end of its input ends the virtual pointer.
-  eval "exec ${VPOINTER[1]}>&-"
+  stop_pointer
   return 0
 }
 
 export TZ=Europe/Berlin LC_ALL=de_DE.UTF-8
 start_sway_session
-# The seat has no pointer until the virtual one comes; a program started before binds none, and
-# misses the first input sent to it.
-start_pointer
+# The seat has no pointer until the virtual one comes.
+start_pointer "$vpointer"
 case $scenario in
   plain)
     # Nothing held before: the drop is the first load.
