@@ -72,7 +72,7 @@ int main(int argc, char* argv[]) {
   platformStart.release();
   display.close();
   quillon::setProgramArguments(commandLine.arguments);
-  application.setWindowIcon(quillon::programIcon());
+  application.setWindowIconOnceShown(quillon::programIcon);
   // Names the desktop entry, so the Wayland app id matches it.
   application.setDesktopFileName(QStringLiteral(QUILLON_APP_ID));
   // The locale formats are read again when the desktop announces changed settings.
