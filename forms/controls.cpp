@@ -40,9 +40,9 @@ void TLabel::adjustToText() {
   }
   // A layout sets properties in its own order: a font before wordWrap would shrink a wrapped
   // label to its unwrapped text and lose the designed width. The form sizes every label once its
-  // layout is complete.
+  // layout is complete (or at its first showing).
   if (const auto* form = qobject_cast<const TForm*>(window());
-      form != nullptr && form->buildingLayout()) {
+      form != nullptr && !form->sizesLabels()) {
     return;
   }
   if (wordWrap()) {

@@ -310,6 +310,32 @@ TEST_F(FormTest, ShowCommandSevenRunsOnShowOnlyWhenTheMainFormIsRestored) {
   EXPECT_EQ(form.shows, 1) << "minimising and restoring again runs no second OnShow";
 }
 
+// A form made hidden that sizes its label at its first showing.
+class LateLabelForm : public TForm {
+ public:
+  LateLabelForm() {
+    sizeLabelsAtFirstShowing();
+    label = new TLabel(this);
+    label->setGeometry(8, 8, 20, 13);
+    label->setText(QStringLiteral("A text wider than twenty pixels"));
+  }
+  TLabel* label;
+};
+LateLabelForm* LateLabel = nullptr;
+
+TEST_F(FormTest, AFormThatSizesItsLabelsAtTheFirstShowingMeasuresNoTextBefore) {
+  application().createForm(LateLabel);
+  LateLabelForm& form = *LateLabel;
+  EXPECT_EQ(form.label->size(), QSize(20, 13)) << "as designed while hidden";
+  form.label->setText(QStringLiteral("Another text wider than twenty pixels"));
+  EXPECT_EQ(form.label->size(), QSize(20, 13)) << "a new text waits too";
+  form.show();
+  EXPECT_EQ(form.label->size(), form.label->sizeHint()) << "sized as the form shows";
+  form.hide();
+  form.label->setText(QStringLiteral("x"));
+  EXPECT_EQ(form.label->size(), form.label->sizeHint()) << "and at once from then on";
+}
+
 // Counts the paint events of a widget.
 class PaintCounter : public QObject {
  public:
