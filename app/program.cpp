@@ -119,7 +119,7 @@ int runProgram(int argc, char* argv[], const StartSteps& steps) {
   }
   try {
     setProgramArguments(commandLine.arguments);
-    application->setWindowIcon(programIcon());
+    application->setWindowIconOnceShown(programIcon);
     // Names the desktop entry, so the Wayland app id matches it.
     application->setDesktopFileName(QStringLiteral(QUILLON_APP_ID));
     // The locale formats are read again when the desktop announces changed settings.

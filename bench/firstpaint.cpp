@@ -1,7 +1,8 @@
 // Times a program's start to the first paint of its window, from outside, over X: the damage
 // extension reports the first drawing into a top-level window once it is mapped. No polling: the
-// events arrive as they happen. Prints "milliseconds kilobytes" (time from the fork to the first
-// paint, and the program's peak resident memory up to it; the program is killed then).
+// events arrive as they happen. Prints "milliseconds kilobytes milliseconds": the time from the
+// fork to the first paint, the program's peak resident memory up to it and the processor time it
+// took (all its threads, user and system); the program is killed then.
 //   firstpaint COMMAND [ARGS...]   one start
 //   firstpaint --latency           the observer's own cost: from a drawing request of its own to
 //                                  the damage event that reports it, in milliseconds
@@ -110,7 +111,11 @@ int startToFirstPaint(char** command) {
   int status = 0;
   rusage usage{};
   wait4(pid, &status, 0, &usage);
-  std::printf("%.2f %ld\n", painted - begin, usage.ru_maxrss);
+  const auto ms = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+  };
+  std::printf("%.2f %ld %.2f\n", painted - begin, usage.ru_maxrss,
+              ms(usage.ru_utime) + ms(usage.ru_stime));
   return 0;
 }
 

@@ -2,7 +2,9 @@
 // strftime/strptime and Qt's QLocale, each doing the same work: writing from a value ready for
 // it, and reading the very texts that textToStamp reads into a value that stands for an instant.
 // Qt writes and reads with a format that gives the same text as ours (four-digit year, seconds);
-// the set-up checks that every side writes and reads what ours does.
+// the set-up checks that every side writes and reads what ours does (glibc's "%x %X" gives ours
+// in de_DE, as bench/run sets it, but not in every locale: in en_US, for one, glibc's clock text
+// is not ours, and the row reports the mismatch).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -71,15 +73,24 @@ void TextQuillon(benchmark::State& state) {
     benchmark::DoNotOptimize(quillon::stampToText(in[i++ % kInputs].stamp));
 }
 
+// A std::string, as stampToText gives one.
+std::string writtenByGlibc(const std::tm& tm) {
+  char buffer[128];
+  const std::size_t length = std::strftime(buffer, sizeof buffer, "%x %X", &tm);
+  return std::string(buffer, length);
+}
+
 void TextGlibc(benchmark::State& state) {
   const auto& in = instants();
-  std::size_t i = 0;
-  for (auto _ : state) {
-    char buffer[128];
-    const std::size_t length = std::strftime(buffer, sizeof buffer, "%x %X", &in[i++ % kInputs].tm);
-    // A std::string, as stampToText gives one.
-    benchmark::DoNotOptimize(std::string(buffer, length));
+  for (std::size_t k = 0; k < kInputs; ++k) {
+    if (writtenByGlibc(in[k].tm) != quillon::stampToText(in[k].stamp)) {
+      state.SkipWithError("strftime does not write the text ours writes");
+      return;
+    }
   }
+  std::size_t i = 0;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(writtenByGlibc(in[i++ % kInputs].tm));
 }
 
 // Qt's format for the text that ours writes, from the short date and time patterns: the same

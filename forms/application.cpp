@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QTimer>
+#include <QWindow>
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
@@ -203,6 +204,9 @@ void TApplication::run(int showCommand) {
     mainForm_->setAttribute(Qt::WA_ShowWithoutActivating);
     mainForm_->setWindowState(mainForm_->windowState() | Qt::WindowMinimized);
   }
+  if (showCommand == kShowMinNoActive && pendingIcon_) {
+    setWindowIcon(std::exchange(pendingIcon_, nullptr)());
+  }
   mainForm_->setVisible(true);
   // terminate may already have come, from the main form's OnShow or an error box's loop.
   if (!terminated_) {
@@ -248,6 +252,10 @@ void TApplication::setSettingsChangeHandler(std::function<void()> handler) {
   settingsChangeHandler_ = std::move(handler);
 }
 
+void TApplication::setWindowIconOnceShown(std::function<QIcon()> make) {
+  pendingIcon_ = std::move(make);
+}
+
 bool TApplication::event(QEvent* event) {
   if (event->type() == QEvent::LocaleChange && settingsChangeHandler_) {
     settingsChangeHandler_();
@@ -257,7 +265,19 @@ bool TApplication::event(QEvent* event) {
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
   try {
-    return QApplication::notify(receiver, event);
+    if (event->type() != QEvent::Expose || !pendingIcon_ || !receiver->isWindowType()) {
+      return QApplication::notify(receiver, event);
+    }
+    const QPointer<QWindow> window = static_cast<QWindow*>(receiver);
+    const bool handled = QApplication::notify(receiver, event);
+    if (window != nullptr && window->isExposed() && pendingIcon_) {
+      // The exposed window has painted and sent its picture; the icon follows in the next round
+      // of the event loop.
+      QMetaObject::invokeMethod(
+          this, [this, make = std::exchange(pendingIcon_, nullptr)] { setWindowIcon(make()); },
+          Qt::QueuedConnection);
+    }
+    return handled;
   } catch (...) {
     handleException();
     return true;

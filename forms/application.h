@@ -14,6 +14,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QIcon>
 #include <QString>
 #include <exception>
 #include <functional>
@@ -70,6 +71,13 @@ class TApplication : public QApplication {
   // Called when the desktop announces changed locale settings.
   void setSettingsChangeHandler(std::function<void()> handler);
 
+  // The application's window icon (every window's that has none of its own), made by `make` and
+  // given once the first window is on the screen, its first expose handled: the first paint then
+  // waits neither for finding the icon nor for decoding it, which X11 does for every size offered
+  // when a window is made. A main form that run shows minimised is not drawn until it is
+  // restored, and its task-bar entry shows the icon: there the icon is given before the showing.
+  void setWindowIconOnceShown(std::function<QIcon()> make);
+
   // Catches what delivering the event throws.
   bool notify(QObject* receiver, QEvent* event) override;
 
@@ -88,6 +96,7 @@ class TApplication : public QApplication {
   bool terminated_ = false;
   bool running_ = false;
   std::function<void()> settingsChangeHandler_;
+  std::function<QIcon()> pendingIcon_;
 };
 
 template <class F>

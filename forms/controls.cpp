@@ -2,11 +2,12 @@
 
 #include <QEvent>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QShortcutEvent>
+#include <QString>
 #include <algorithm>
 
 #include "forms/form.h"
@@ -39,18 +40,33 @@ void TLabel::adjustToText() {
   }
   // A layout sets properties in its own order: a font before wordWrap would shrink a wrapped
   // label to its unwrapped text and lose the designed width. The form sizes every label once its
-  // layout is complete.
+  // layout is complete (or at its first showing).
   if (const auto* form = qobject_cast<const TForm*>(window());
-      form != nullptr && form->buildingLayout()) {
+      form != nullptr && !form->sizesLabels()) {
     return;
   }
   if (wordWrap()) {
     // The width stays; the text breaks into lines no wider and the height follows. A word wider
-    // than the label cannot break and widens it instead of being cut off.
+    // than the label cannot break and widens it instead of being cut off. Words end at ASCII
+    // white space (a no-break space joins); they are split by hand, as a regular expression
+    // would load its engine at start-up for this alone.
+    const auto isBlank = [](QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
     int widest = width();
-    for (const QString& word :
-         text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
-      widest = std::max(widest, fontMetrics().horizontalAdvance(word) + margin() * 2);
+    const QString shown = text();
+    const QFontMetrics metrics = fontMetrics();
+    for (qsizetype end = 0; end < shown.size();) {
+      qsizetype begin = end;
+      while (begin < shown.size() && isBlank(shown.at(begin))) {
+        ++begin;
+      }
+      end = begin;
+      while (end < shown.size() && !isBlank(shown.at(end))) {
+        ++end;
+      }
+      if (end > begin) {
+        const int advance = metrics.horizontalAdvance(shown.sliced(begin, end - begin));
+        widest = std::max(widest, advance + margin() * 2);
+      }
     }
     resize(widest, heightForWidth(widest));
   } else {

@@ -80,11 +80,18 @@ void TForm::scaleLayout() {
     }
     resize(scale(width()), scale(height()));
   }
-  for (TLabel* label : findChildren<TLabel*>()) {
-    label->adjustToText();
-  }
+  sizeLabels();
   for (TPanel* panel : findChildren<TPanel*>()) {
     panel->setAlign(panel->align());
+  }
+}
+
+void TForm::sizeLabels() {
+  if (!sizesLabels()) {
+    return;
+  }
+  for (TLabel* label : findChildren<TLabel*>()) {
+    label->adjustToText();
   }
 }
 
@@ -98,6 +105,10 @@ void TForm::runBoundHandler(QObject& receiver, int slotIndex, void** arguments) 
 }
 
 void TForm::setVisible(bool visible) {
+  if (visible && !labelsSized_) {
+    labelsSized_ = true;
+    sizeLabels();
+  }
   if (visible && !isVisible() && !shownOnce_) {
     if (windowState() & Qt::WindowMinimized) {
       onShowPending_ = true;

@@ -83,9 +83,10 @@ class TForm : public QWidget {
   // Runs the close query alone; true when the form may close.
   bool closeQuery();
 
-  // True while setupLayout builds the controls, before the bindings are checked and the layout
-  // is scaled.
-  bool buildingLayout() const noexcept { return buildingLayout_; }
+  // False while the labels wait to be sized to their texts: while setupLayout builds the
+  // controls, before the bindings are checked and the layout is scaled, and in a form that sizes
+  // them at its first showing until then.
+  bool sizesLabels() const noexcept { return !buildingLayout_ && labelsSized_; }
 
   // The drop target's handler, bound in the class: it gets the dropped text/uri-list as it came.
   // Drops are offered only while the form accepts them (dragAcceptFiles in forms/services.h), and
@@ -109,6 +110,10 @@ class TForm : public QWidget {
  protected:
   template <class Layout>
   void setupLayout(Layout& layout);
+  // Called before setupLayout by a form that is made hidden and may never be shown: its labels
+  // are sized to their texts, which measures every character of them in their fonts, only when
+  // the form is first shown. Everything else is laid out at once.
+  void sizeLabelsAtFirstShowing() noexcept { labelsSized_ = false; }
 
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -121,6 +126,7 @@ class TForm : public QWidget {
  private:
   void finishLayout(std::span<const LayoutBinding> bindings);
   void scaleLayout();
+  void sizeLabels();
   void runOnShow();
   void placeForFirstShowing();
   bool hasFrame() const;
@@ -128,6 +134,7 @@ class TForm : public QWidget {
   bool takesDrop(const QDropEvent& event) const;
 
   bool buildingLayout_ = false;
+  bool labelsSized_ = true;
   std::vector<std::unique_ptr<QObject>> bindings_;
   Position position_ = poDesigned;
   bool shownOnce_ = false;

@@ -27,10 +27,15 @@ namespace {
 
 QMap<int, QString> rendersIn(const QString& folder) {
   QMap<int, QString> files;
-  const QStringList names = QDir(folder).entryList({QStringLiteral("*.png")}, QDir::Files);
-  for (const QString& name : names) {
+  // The names are matched here, not by a name filter of QDir's, which would load and run the
+  // regular-expression engine for it.
+  const QString suffix = QStringLiteral(".png");
+  for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+    if (!name.endsWith(suffix, Qt::CaseInsensitive)) {
+      continue;
+    }
     bool number = false;
-    const int width = name.chopped(4).toInt(&number);
+    const int width = name.chopped(suffix.size()).toInt(&number);
     if (number && width > 0) {
       files.insert(width, folder + u'/' + name);
     }

@@ -50,6 +50,39 @@ TEST(TLabel, WithWordWrapKeepsItsWidthAndGrowsInHeight) {
   EXPECT_GT(label.height(), label.fontMetrics().height());
 }
 
+// A word wider than a wrapped label widens it to the word: the word is the run between ASCII
+// white space; other spaces (a no-break space) belong to the word.
+struct WideWordCase {
+  const char* name;
+  const char16_t* text;
+  const char16_t* widest;
+};
+
+class TLabelWideWord : public ::testing::TestWithParam<WideWordCase> {};
+
+TEST_P(TLabelWideWord, WidensTheWrappedLabelToTheWord) {
+  QWidget parent;
+  TLabel label(&parent);
+  label.resize(10, 13);
+  label.setMargin(3);
+  label.setWordWrap(true);
+  label.setText(QString::fromUtf16(GetParam().text));
+  EXPECT_EQ(label.width(),
+            label.fontMetrics().horizontalAdvance(QString::fromUtf16(GetParam().widest)) + 2 * 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Separators, TLabelWideWord,
+    ::testing::Values(
+        WideWordCase{"blanks", u"a Unbreakable b", u"Unbreakable"},
+        WideWordCase{"runs_and_ends", u"  a   Unbreakable   b  ", u"Unbreakable"},
+        WideWordCase{"tab_and_newline", u"a\tUnbreakable\nb", u"Unbreakable"},
+        WideWordCase{"return_feeds_and_vertical_tab", u"a\rUnbreakable\f\vb", u"Unbreakable"},
+        WideWordCase{"no_break_space_joins", u"ab\u00a0Unbreakable b", u"ab\u00a0Unbreakable"},
+        WideWordCase{"other_spaces_join", u"a\u2003Unbreakable\u3000b c",
+                     u"a\u2003Unbreakable\u3000b"}),
+    [](const ::testing::TestParamInfo<WideWordCase>& row) { return std::string(row.param.name); });
+
 TEST(TLabel, AClickIsAPressAndAReleaseOverTheLabelAndADoubleClickCountsOnce) {
   QWidget parent;
   TLabel label(&parent);

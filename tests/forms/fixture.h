@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <QString>
 #include <functional>
@@ -35,6 +37,9 @@ class FormsTest : public ::testing::Test {
   void TearDown() override {
     setMessageBoxObserver(previousObserver_);
     application().halt();
+    // The icon is the application's, for every test after this one.
+    application().setWindowIconOnceShown(nullptr);
+    QApplication::setWindowIcon(QIcon());
   }
 
   static TApplication& application() { return *TApplication::instance(); }

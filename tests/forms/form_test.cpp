@@ -6,7 +6,9 @@
 #include <QDropEvent>
 #include <QFont>
 #include <QFontMetrics>
+#include <QIcon>
 #include <QMimeData>
+#include <QPixmap>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -309,6 +311,100 @@ TEST_F(FormTest, ShowCommandSevenRunsOnShowOnlyWhenTheMainFormIsRestored) {
   EXPECT_EQ(showsWhileMinimised, 0);
   EXPECT_EQ(showsAfterRestore, 1);
   EXPECT_EQ(form.shows, 1) << "minimising and restoring again runs no second OnShow";
+}
+
+// A form made hidden that sizes its label at its first showing.
+class LateLabelForm : public TForm {
+ public:
+  LateLabelForm() {
+    sizeLabelsAtFirstShowing();
+    label = new TLabel(this);
+    label->setGeometry(8, 8, 20, 13);
+    label->setText(QStringLiteral("A text wider than twenty pixels"));
+  }
+  TLabel* label;
+};
+LateLabelForm* LateLabel = nullptr;
+
+TEST_F(FormTest, AFormThatSizesItsLabelsAtTheFirstShowingMeasuresNoTextBefore) {
+  application().createForm(LateLabel);
+  LateLabelForm& form = *LateLabel;
+  EXPECT_EQ(form.label->size(), QSize(20, 13)) << "as designed while hidden";
+  form.label->setText(QStringLiteral("Another text wider than twenty pixels"));
+  EXPECT_EQ(form.label->size(), QSize(20, 13)) << "a new text waits too";
+  form.show();
+  EXPECT_EQ(form.label->size(), form.label->sizeHint()) << "sized as the form shows";
+  form.hide();
+  form.label->setText(QStringLiteral("x"));
+  EXPECT_EQ(form.label->size(), form.label->sizeHint()) << "and at once from then on";
+}
+
+// Counts the paint events of a widget.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    paints += event->type() == QEvent::Paint ? 1 : 0;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+QIcon plainIcon() {
+  QPixmap red(16, 16);
+  red.fill(Qt::red);
+  return QIcon(red);
+}
+
+TEST_F(FormTest, TheApplicationIconIsMadeOnceTheFirstWindowHasPainted) {
+  TTestForm& form = makeTestForm();
+  const PaintCounter counter(form);
+  const QIcon icon = plainIcon();
+  int made = 0;
+  int paintsBeforeMade = -1;
+  application().setWindowIconOnceShown([&] {
+    ++made;
+    paintsBeforeMade = counter.paints;
+    return icon;
+  });
+  form.show();
+  EXPECT_EQ(made, 0) << "showing alone makes no icon";
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return made > 0; }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(made, 1);
+  EXPECT_GT(paintsBeforeMade, 0) << "made after the first paint";
+  EXPECT_EQ(QGuiApplication::windowIcon().cacheKey(), icon.cacheKey());
+  EXPECT_EQ(form.windowHandle()->icon().cacheKey(), icon.cacheKey()) << "the window has it";
+  form.hide();
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(made, 1) << "only once";
+}
+
+TEST_F(FormTest, AMainFormShownMinimisedHasTheApplicationIconBeforeItIsShown) {
+  TTestForm& form = makeTestForm();
+  const QIcon icon = plainIcon();
+  int made = 0;
+  bool visibleWhenMade = true;
+  application().setWindowIconOnceShown([&] {
+    ++made;
+    visibleWhenMade = form.isVisible();
+    return icon;
+  });
+  bool minimisedWithIcon = false;
+  later([&] {
+    minimisedWithIcon =
+        form.isMinimized() && form.windowHandle()->icon().cacheKey() == icon.cacheKey();
+    form.close();
+  });
+  application().run(kShowMinNoActive);
+  EXPECT_EQ(made, 1);
+  EXPECT_FALSE(visibleWhenMade);
+  EXPECT_TRUE(minimisedWithIcon);
 }
 
 TEST_F(FormTest, OtherShowCommandsShowTheMainFormAsItIs) {

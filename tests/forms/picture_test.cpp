@@ -11,7 +11,7 @@ namespace quillon::test {
 namespace {
 
 // A folder of renders, each of its own colour, so that a drawn pixel names the render it came
-// from: 8 pixels red, 16 green, 24 blue; and a file whose name is no width.
+// from: 8 pixels red, 16 green, 24 blue; and files whose names are no width or no PNG.
 class Renders {
  public:
   Renders() {
@@ -19,6 +19,7 @@ class Renders {
     render(16, Qt::green);
     render(24, Qt::blue);
     render(0, Qt::black, QStringLiteral("notes.png"));
+    render(0, Qt::black, QStringLiteral("40.txt"));
   }
   QString path() const { return folder_.path(); }
 
@@ -42,7 +43,8 @@ TEST(ScaledPicture, ListsItsRendersAndDecodesNoneUntilAsked) {
   const ScaledPicture picture(renders.path(), QSize(8, 8));
   ASSERT_FALSE(picture.isNull());
   EXPECT_EQ(picture.naturalSize(), QSize(8, 8));
-  EXPECT_EQ(picture.renderWidths(), QList<int>({8, 16, 24})) << "notes.png is no render";
+  EXPECT_EQ(picture.renderWidths(), QList<int>({8, 16, 24}))
+      << "notes.png and 40.txt are no renders";
   EXPECT_TRUE(picture.decodedRenders().isEmpty());
   EXPECT_TRUE(ScaledPicture(renders.path() + QStringLiteral("/missing"), QSize(8, 8)).isNull());
 }

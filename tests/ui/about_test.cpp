@@ -437,6 +437,8 @@ TEST_P(AboutBoxLayout, FollowsTheDesignScaledByTheTextHeight) {
   const int textHeight = QFontMetrics(font).height();
   TAboutBox& box = makeBox();
   QApplication::setFont(desktopFont);
+  // The labels are sized to their texts at the first showing.
+  showAndRun(box, [] {});
   const auto scale = [textHeight](int length) { return scaleToTextHeight(length, textHeight); };
 
   EXPECT_EQ(box.size(), QSize(scale(298), scale(213)));
@@ -471,6 +473,7 @@ TEST_P(AboutBoxLayout, FollowsTheDesignScaledByTheTextHeight) {
 
 TEST_F(AboutBoxTest, AnAddressWiderThanTheWrapWidthWidensTheLinkAndOneWithBlanksWraps) {
   TAboutBox& box = makeBox();
+  showAndRun(box, [] {});
   TLabel* link = webLink(box);
   const QFontMetrics metrics = link->fontMetrics();
   const QString word = QStringLiteral("https://www.example.org/a/rather/long/address?x=1&y=2");
@@ -545,6 +548,32 @@ QImage overBackground(const QImage& picture, QColor background) {
   QPainter painter(&canvas);
   painter.drawImage(0, 0, picture);
   return canvas;
+}
+
+TEST_F(AboutBoxTest, ItsLabelsAreSizedToTheirTextsAtTheFirstShowingAndNotBefore) {
+  // The one-line labels' sizes in the layout, which no text fits exactly (the wrapped link keeps
+  // its designed width).
+  const Placed designed[] = {{"ProductName", QRect(88, 16, 40, 13)},
+                             {"Version", QRect(88, 40, 70, 13)},
+                             {"Copyright", QRect(8, 80, 150, 13)}};
+  TAboutBox& box = makeBox();
+  for (const Placed& placed : designed) {
+    EXPECT_EQ(control<TLabel>(box, placed.name)->geometry(), placed.designed)
+        << placed.name << " as designed while the box is hidden";
+  }
+  std::vector<QRect> shown;
+  showAndRun(box, [&] {
+    for (const Placed& placed : designed) {
+      shown.push_back(control<TLabel>(box, placed.name)->geometry());
+    }
+  });
+  ASSERT_EQ(shown.size(), std::size(designed));
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const TLabel* label = control<TLabel>(box, designed[i].name);
+    EXPECT_NE(shown[i], designed[i].designed) << designed[i].name << " sized when shown";
+    EXPECT_GE(shown[i].width(), label->fontMetrics().horizontalAdvance(label->text()))
+        << designed[i].name << " fits its text";
+  }
 }
 
 TEST_F(AboutBoxTest, ThePicturesAreDecodedAtTheFirstShowingAndNotBefore) {

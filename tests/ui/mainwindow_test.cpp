@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTextLayout>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -138,10 +139,14 @@ class MainWindowTest : public ::testing::Test {
     TApplication& application = *TApplication::instance();
     application.createForm(Form1);
     application.createForm(AboutBox);
+    // As the program does (app/main.cpp).
+    application.setWindowIconOnceShown(programIcon);
   }
 
   void TearDown() override {
     TApplication::instance()->halt();
+    TApplication::instance()->setWindowIconOnceShown(nullptr);
+    QApplication::setWindowIcon(QIcon());
     releaseFile(openedFile);
     openedFile = 0;
     setProgramArguments(std::vector<std::string>{});
@@ -309,14 +314,16 @@ TEST_F(MainWindowTest, TheLayoutHasTheDesignedControlsTextsAndSettings) {
   EXPECT_EQ(Form1->windowTitle(), QStringLiteral("Quillon"));
   EXPECT_EQ(Form1->size(), QSize(396, 182));
   EXPECT_EQ(Form1->position(), TForm::poDefaultPosOnly);
-  EXPECT_FALSE(Form1->windowIcon().isNull());
+  EXPECT_TRUE(Form1->windowIcon().isNull()) << "the icon comes once the window is on the screen";
   EXPECT_EQ(control<TPanel>("Panel1").geometry(), QRect(0, 141, 396, 41));
   EXPECT_EQ(control<TPanel>("Panel1").focusPolicy(), Qt::NoFocus);
 }
 
 TEST_F(MainWindowTest, TheWindowIconOffersTheDecorationSizesEachDrawnFromItsOwnRender) {
   start({});
+  ASSERT_TRUE(QTest::qWaitFor([] { return !Form1->windowIcon().isNull(); }));
   const QIcon icon = Form1->windowIcon();
+  EXPECT_EQ(icon.cacheKey(), Form1->windowHandle()->icon().cacheKey()) << "the window has it";
   EXPECT_EQ(icon.availableSizes(), QList<QSize>({QSize(16, 16), QSize(24, 24), QSize(32, 32),
                                                  QSize(48, 48), QSize(64, 64)}))
       << "X11 puts every size offered into the window's property";

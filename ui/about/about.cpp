@@ -28,6 +28,8 @@ QString firstCharacters(const QString& text, qsizetype count) {
 
 TAboutBox::TAboutBox() : ui_(std::make_unique<Ui::TAboutBox>()) {
   registerAboutPictures();
+  // Made at start-up and perhaps never shown: its texts are measured when it first shows.
+  sizeLabelsAtFirstShowing();
   setupLayout(*ui_);
   // A dialog frame: fixed size, a caption bar with the close box only, no system-menu icon.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

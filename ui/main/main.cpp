@@ -1,7 +1,5 @@
 #include "ui/main/main.h"
 
-#include <QGuiApplication>
-#include <QIcon>
 #include <QPalette>
 #include <QString>
 
@@ -11,7 +9,6 @@
 #include "stamp/stamptext.h"
 #include "stamp/texttostamp.h"
 #include "ui/about/about.h"
-#include "ui/icon.h"
 #include "ui_main.h"
 
 namespace quillon {
@@ -84,10 +81,6 @@ TForm1* Form1 = nullptr;
 
 TForm1::TForm1() : ui_(std::make_unique<Ui::TForm1>()) {
   setupLayout(*ui_);
-  // Set here, not in the layout: a layout's icon is decoded whole when the window is made. The
-  // application's icon is the same picture; sharing it saves a second look-up and decoding.
-  const QIcon shared = QGuiApplication::windowIcon();
-  setWindowIcon(shared.isNull() ? programIcon() : shared);
   // The read-only pair is drawn on the button face, as the system draws fields one cannot edit.
   for (TEdit* shown : {ui_->Edit1, ui_->Edit2}) {
     QPalette palette = shown->palette();

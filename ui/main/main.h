@@ -5,7 +5,8 @@
 // and the date-time text (stamp/stamptext.h, stamp/texttostamp.h), and decides what the user
 // sees when one of them fails. A failed load raises and the error travels on to the error box; a
 // text that does not parse, or a write that fails, only beeps. Closing the window, by any way,
-// releases the file and refuses further drops.
+// releases the file and refuses further drops. Its icon is the application's, the program's
+// picture (ui/icon.h), given once the window is on the screen (app/main.cpp).
 #pragma once
 
 #include <QByteArray>
