@@ -19,9 +19,9 @@ using quillon::Stamp;
 
 constexpr std::size_t kInputs = 4096;
 
-// Both sides hand each field of the result on, as a caller would use them. (Handing on the whole
-// struct makes GCC copy it through the stack in 16-bit pieces and reload it whole, a store-
-// forwarding stall that costs more than the calendar and measures only the benchmark.)
+// Both sides hand each field of the result on, as a caller would use them. The whole struct is not
+// handed on: storing it in 16-bit pieces and loading it again whole stalls the processor for
+// longer than the calendar takes, and the row would measure that stall instead.
 template <typename... Fields>
 void keepFields(Fields... fields) {
   (benchmark::DoNotOptimize(fields), ...);

@@ -110,8 +110,8 @@ class ErrorBoxStyle : public QProxyStyle {
         {kStopSignSize});
   }
 
-  // Without a theme's icon the box showed the style's own at its one size, smaller than the
-  // style's icon size; the stop sign takes the same room.
+  // Without a theme's icon the stop sign takes the room of the style's own critical icon, which
+  // comes at its one size, smaller than the style's icon size.
   int pixelMetric(PixelMetric metric, const QStyleOption* option,
                   const QWidget* widget) const override {
     if (metric == PM_MessageBoxIconSize && !themed_) {

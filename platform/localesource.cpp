@@ -25,8 +25,9 @@ std::string utf8(const QString& text) {
   return withoutBidiMarks(text).toStdString();
 }
 
-// A piece of a Qt date or time format: a field (a run of one format letter) or literal text.
-struct Piece {
+// A piece of a Qt date or time format (Qt's reading of CLDR's patterns): a field (a run of one
+// format letter) or literal text.
+struct QtFormatPiece {
   char16_t letter = 0;  // 0 for literal text
   int count = 0;
   QString text;
@@ -35,11 +36,11 @@ struct Piece {
 // Reads a Qt format: text between single quotes is literal, two single quotes are one; a run of
 // one of fieldLetters is a field (d and M at most four long, as Qt reads them); every other
 // character is literal.
-QList<Piece> piecesOf(const QString& format, QStringView fieldLetters) {
-  QList<Piece> pieces;
+QList<QtFormatPiece> qtFormatPieces(const QString& format, QStringView fieldLetters) {
+  QList<QtFormatPiece> pieces;
   auto literal = [&pieces](QChar c) {
     if (pieces.isEmpty() || pieces.back().letter != 0)
-      pieces.append(Piece{});
+      pieces.append(QtFormatPiece{});
     pieces.back().text += c;
   };
   const qsizetype n = format.size();
@@ -77,7 +78,7 @@ QList<Piece> piecesOf(const QString& format, QStringView fieldLetters) {
       ++run;
     if (c == u'd' || c == u'M')
       run = qMin<qsizetype>(run, 4);
-    pieces.append(Piece{c.unicode(), static_cast<int>(run), {}});
+    pieces.append(QtFormatPiece{c.unicode(), static_cast<int>(run), {}});
     i += run;
   }
   return pieces;
@@ -93,7 +94,7 @@ std::optional<std::string> separatorOf(const QString& literal) {
 }
 
 // The literal text between the first two fields of a short date.
-QString firstDateLiteral(const QList<Piece>& pieces) {
+QString firstDateLiteral(const QList<QtFormatPiece>& pieces) {
   qsizetype first = -1;
   for (qsizetype i = 0; i < pieces.size(); ++i) {
     if (pieces[i].letter == 0)
@@ -115,7 +116,8 @@ struct DateItems {
 DateItems shortDateOf(const QLocale& locale) {
   if (locale.language() == QLocale::C)
     return {"m/d/yyyy", "/"};
-  const QList<Piece> pieces = piecesOf(locale.dateFormat(QLocale::ShortFormat), kDateLetters);
+  const QList<QtFormatPiece> pieces =
+      qtFormatPieces(locale.dateFormat(QLocale::ShortFormat), kDateLetters);
   DateItems items;
   items.separator = separatorOf(firstDateLiteral(pieces));
   qsizetype lastField = -1;
@@ -125,7 +127,7 @@ DateItems shortDateOf(const QLocale& locale) {
   }
   std::string pattern;
   for (qsizetype i = 0; i < pieces.size(); ++i) {
-    const Piece& piece = pieces[i];
+    const QtFormatPiece& piece = pieces[i];
     if (i > lastField &&
         std::any_of(piece.text.cbegin(), piece.text.cend(), [](QChar c) { return c.isLetter(); })) {
       // A word after the date (bg_BG's "d.MM.yy 'г'.") would stand where the parser looks for
@@ -182,7 +184,8 @@ constexpr char16_t kTimeLetters[] = u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOP
 ClockItems clockOf(const QLocale& locale) {
   if (locale.language() == QLocale::C)
     return {":", 1, 1, 0};
-  const QList<Piece> pieces = piecesOf(locale.timeFormat(QLocale::ShortFormat), kTimeLetters);
+  const QList<QtFormatPiece> pieces =
+      qtFormatPieces(locale.timeFormat(QLocale::ShortFormat), kTimeLetters);
   qsizetype hour = -1, marker = -1;
   for (qsizetype i = 0; i < pieces.size(); ++i) {
     const char16_t letter = pieces[i].letter;

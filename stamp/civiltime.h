@@ -15,8 +15,7 @@
 
 namespace quillon {
 
-// Eight-byte aligned, so that it fills two machine words and travels in two registers.
-struct alignas(8) CivilTime {
+struct CivilTime {
   std::uint16_t year = 0;         // 1-9999; 0 for no date
   std::uint16_t month = 0;        // 1-12
   std::uint16_t day = 0;          // 1 to the month's length

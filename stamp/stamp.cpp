@@ -1,7 +1,6 @@
 #include "stamp/stamp.h"
 
-#include <bit>
-#include <cstddef>
+#include <cmath>
 #include <cstdint>
 
 #include "stamp/errors.h"
@@ -27,8 +26,8 @@ constexpr std::uint8_t kMonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 
 // The civil conversions count in a computational calendar whose years begin on 1 March, so that
 // the leap day is the last day of its year, and whose day 0 is 0000-03-01 (proleptic Gregorian).
 // The steps are Neri and Schneider's ("Euclidean affine functions and applications to calendar
-// algorithms", 2021): each division by a constant is a multiplication and a shift, and all of it
-// stays in 32 bits, because the valid range is small enough to need no shift into it.
+// algorithms", 2021), as in the standard library's std::chrono, the calendar benchmark's peer:
+// unsigned 32-bit arithmetic with divisions by constants, which the valid range fits as it is.
 constexpr std::uint32_t kDaysPer400Years = 146'097;  // 400 * 365 + 97 leap days
 // Day number 0 (0000-12-31) and Stamp 0 (1899-12-30) counted from 0000-03-01.
 constexpr std::uint32_t kDaysOfDayNumberZero = 305;
@@ -88,70 +87,48 @@ static_assert(civilFromDays(kDaysOfDayNumberZero + 1).year == 1 &&
                   civilFromDays(kLastDayNumber + kDaysOfDayNumberZero).month == 12,
               "the conversions invert each other at the edges and around a leap day");
 
-// 1.5 * 2^52: added to a double below 2^51 in magnitude, it leaves no bits below the units, so the
-// sum is rounded to a whole number by the rounding mode (to nearest, halves to even). std::llrint
-// does the same but is a call into the C library.
-constexpr double kRoundingShift = 6'755'399'441'055'744.0;
-static_assert(static_cast<double>(kSplitLimitMs) == kSplitLimit * static_cast<double>(kMsPerDay) &&
-                  kSplitLimitMs < (std::int64_t{1} << 51),
-              "the pinned values are exact and stay below 2^51 milliseconds");
+static_assert(static_cast<double>(kSplitLimitMs) == kSplitLimit * static_cast<double>(kMsPerDay),
+              "the pinned values are exact");
 
 struct DaySplit {
   std::int64_t dayNumber;  // 0001-01-01 is day 1
   std::int64_t msOfDay;    // [0, 86399999]
 };
 
-// Rounds to the millisecond, a half going to the even neighbour, then splits into the day and
-// the time of day. Below zero the day is taken toward zero and the time of day is |fraction|,
-// which is what integer division and remainder give. Values far outside the range (NaN too) are
-// pinned outside it, where no date is decoded.
+// Rounds to the millisecond, a half going to the even neighbour (the default rounding mode), then
+// splits into the day and the time of day. Below zero the day is taken toward zero and the time
+// of day is |fraction|, which is what integer division and remainder give. Values far outside the
+// range (NaN too) are pinned outside it, where no date is decoded.
 DaySplit splitStamp(Stamp value) noexcept {
-  // The integer is pinned, not the double: with a pinned double GCC divides with idiv.
   std::int64_t ms = value > 0 ? kSplitLimitMs : -kSplitLimitMs;
-  if (value >= -kSplitLimit && value <= kSplitLimit) {
-    const double scaled = value * static_cast<double>(kMsPerDay);
-    // In [2^52, 2^53) the low bits of a double are the whole number above 2^52, so the
-    // difference of the bit patterns is the rounded value, without a conversion instruction.
-    ms = std::bit_cast<std::int64_t>(scaled + kRoundingShift) -
-         std::bit_cast<std::int64_t>(kRoundingShift);
-  }
+  if (value >= -kSplitLimit && value <= kSplitLimit)
+    ms = std::llrint(value * static_cast<double>(kMsPerDay));
   const std::int64_t msOfDay = ms % kMsPerDay;  // (-86400000, 86400000)
   return {ms / kMsPerDay + kDayNumberOfStampZero, msOfDay < 0 ? -msOfDay : msOfDay};
 }
 
-// Out of line, so that the encoders' usual path builds no exception frame.
-[[noreturn, gnu::cold, gnu::noinline]] void raiseConvertError(const char* message) {
-  throw EConvertError(message);
-}
-
-// Inlined by force: GCC otherwise splits off the civil conversion as a call.
-[[gnu::always_inline]] inline CivilTime dateOfDayNumber(std::int64_t dayNumber) noexcept {
+CivilTime dateOfDayNumber(std::int64_t dayNumber) noexcept {
   if (dayNumber <= 0 || dayNumber > kLastDayNumber)
     return {};
   return civilFromDays(static_cast<std::uint32_t>(dayNumber) + kDaysOfDayNumberZero);
 }
 
-// Field by field: inlined into a caller that drops the millisecond, nothing computes it.
-[[gnu::always_inline]] inline void setClockOfMs(std::int64_t msOfDay, CivilTime& time) noexcept {
+void setClockOfMs(std::int64_t msOfDay, CivilTime& time) noexcept {
   const auto ms = static_cast<std::uint32_t>(msOfDay);  // [0, 86399999]
-  // The seconds first: the hour, minute and second then divide a smaller number, and a caller
-  // that drops the millisecond (packDosStamp) drops its division too.
-  const std::uint32_t seconds = ms / 1'000;
-  time.hour = static_cast<std::uint16_t>(seconds / 3'600);
-  time.minute = static_cast<std::uint16_t>(seconds / 60 % 60);
-  time.second = static_cast<std::uint16_t>(seconds % 60);
-  time.millisecond = static_cast<std::uint16_t>(ms - seconds * 1'000);
+  time.hour = static_cast<std::uint16_t>(ms / 3'600'000);
+  time.minute = static_cast<std::uint16_t>(ms / 60'000 % 60);
+  time.second = static_cast<std::uint16_t>(ms / 1'000 % 60);
+  time.millisecond = static_cast<std::uint16_t>(ms % 1'000);
 }
 
 }  // namespace
 
 bool tryStampFromDate(std::uint16_t year, std::uint16_t month, std::uint16_t day,
                       Stamp& value) noexcept {
-  // Each range as one unsigned comparison, the day's lower bound too (0 - 1 wraps to the top).
-  if (year - 1u > 9998u || month - 1u > 11u)
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1)
     return false;
-  // The leap-year test only for 29 February: its branches are ones random dates mispredict.
-  if (day - 1u >= kMonthLengths[month - 1] && !(month == 2 && day == 29 && hasLeapDay(year)))
+  const bool leapDay = month == 2 && day == 29 && hasLeapDay(year);
+  if (day > kMonthLengths[month - 1] && !leapDay)
     return false;
   const std::uint32_t days = daysFromCivil(year, month, day);
   // Before 1899-12-30 the difference wraps and reads back negative as a signed number.
@@ -162,7 +139,7 @@ bool tryStampFromDate(std::uint16_t year, std::uint16_t month, std::uint16_t day
 Stamp stampFromDate(std::uint16_t year, std::uint16_t month, std::uint16_t day) {
   Stamp value = 0;
   if (!tryStampFromDate(year, month, day, value))
-    raiseConvertError(kInvalidDateMessage);
+    throw EConvertError(kInvalidDateMessage);
   return value;
 }
 
@@ -179,7 +156,7 @@ Stamp stampFromClock(std::uint16_t hour, std::uint16_t minute, std::uint16_t sec
                      std::uint16_t millisecond) {
   Stamp value = 0;
   if (!tryStampFromClock(hour, minute, second, millisecond, value))
-    raiseConvertError(kInvalidTimeMessage);
+    throw EConvertError(kInvalidTimeMessage);
   return value;
 }
 
@@ -191,6 +168,14 @@ CivilTime civilTimeOfStamp(Stamp value) noexcept {
 }
 
 CivilTime dateOfStamp(Stamp value) noexcept {
+  // A fraction below 0.99999 of a day (0.86 seconds short of the next) stays within its day when
+  // rounded to the millisecond, so the date is the whole part; only the rest needs the split.
+  if (value > -kSplitLimit && value < kSplitLimit) {
+    const auto whole = static_cast<std::int64_t>(value);  // toward zero
+    const double fraction = value - static_cast<double>(whole);
+    if (fraction < 0.99999 && fraction > -0.99999)
+      return dateOfDayNumber(whole + kDayNumberOfStampZero);
+  }
   return dateOfDayNumber(splitStamp(value).dayNumber);
 }
 

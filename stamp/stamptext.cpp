@@ -147,13 +147,13 @@ enum class PieceKind : std::uint8_t {
   second,
 };
 
-struct Piece {
+struct StampPatternPiece {
   PieceKind kind;
   std::uint8_t width;
   std::size_t at, length, pmAt;
 };
 
-void addText(std::vector<Piece>& pieces, std::size_t at, std::size_t length) {
+void addText(std::vector<StampPatternPiece>& pieces, std::size_t at, std::size_t length) {
   if (length == 0)
     return;
   if (!pieces.empty() && pieces.back().kind == PieceKind::text &&
@@ -164,12 +164,14 @@ void addText(std::vector<Piece>& pieces, std::size_t at, std::size_t length) {
   pieces.push_back({PieceKind::text, 0, at, length, 0});
 }
 
-void addPiece(std::vector<Piece>& pieces, PieceKind kind, std::size_t width = 0) {
+void addPiece(std::vector<StampPatternPiece>& pieces, PieceKind kind, std::size_t width = 0) {
   pieces.push_back({kind, static_cast<std::uint8_t>(width), 0, 0, 0});
 }
 
-std::vector<Piece> piecesOf(std::string_view pattern) {
-  std::vector<Piece> pieces;
+// Reads a pattern of formatStamp's own language (stamp/stamptext.h), not a Qt or CLDR format:
+// m is the month and n the minute, "/" and ":" stand for the locale's separators.
+std::vector<StampPatternPiece> stampPatternPieces(std::string_view pattern) {
+  std::vector<StampPatternPiece> pieces;
   char lastLetter = 0;  // lower case; an m taken as a minute counts as n
   bool markerBefore = false;
   std::size_t i = 0;
@@ -274,12 +276,12 @@ std::vector<Piece> piecesOf(std::string_view pattern) {
   return pieces;
 }
 
-void appendPieces(std::string& out, std::string_view pattern, const std::vector<Piece>& pieces,
-                  const StampFields& fields) {
+void appendPieces(std::string& out, std::string_view pattern,
+                  const std::vector<StampPatternPiece>& pieces, const StampFields& fields) {
   const LocaleFormats& f = localeFormats;
   const CivilTime& time = fields.time;
   const bool beforeNoon = time.hour < 12;
-  for (const Piece& piece : pieces) {
+  for (const StampPatternPiece& piece : pieces) {
     switch (piece.kind) {
       case PieceKind::text:
         out.append(pattern.substr(piece.at, piece.length));
@@ -338,8 +340,8 @@ void appendPieces(std::string& out, std::string_view pattern, const std::vector<
 
 // The pieces of the last pattern seen; read again only when the pattern differs, which also
 // follows every reread of the locale formats.
-bool namesDay(const std::vector<Piece>& pieces) {
-  for (const Piece& piece : pieces) {
+bool namesDay(const std::vector<StampPatternPiece>& pieces) {
+  for (const StampPatternPiece& piece : pieces) {
     if (piece.kind == PieceKind::dayAbbrev || piece.kind == PieceKind::dayName)
       return true;
   }
@@ -348,12 +350,12 @@ bool namesDay(const std::vector<Piece>& pieces) {
 
 struct ReadPattern {
   std::string pattern;
-  std::vector<Piece> pieces;
+  std::vector<StampPatternPiece> pieces;
   bool dayNamed = false;
 
   const ReadPattern& of(const std::string& now) {
     if (now != pattern) {
-      pieces = piecesOf(now);
+      pieces = stampPatternPieces(now);
       dayNamed = namesDay(pieces);
       pattern = now;
     }
@@ -364,7 +366,7 @@ struct ReadPattern {
 }  // namespace
 
 void appendFormattedStamp(std::string& out, std::string_view pattern, Stamp value) {
-  const std::vector<Piece> pieces = piecesOf(pattern);
+  const std::vector<StampPatternPiece> pieces = stampPatternPieces(pattern);
   appendPieces(out, pattern, pieces, fieldsOf(value, namesDay(pieces)));
 }
 

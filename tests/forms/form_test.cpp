@@ -194,8 +194,8 @@ TEST_F(FormTest, AModalShowingBlocksTheOtherWindowsAndTerminateEndsItWithCancel)
   EXPECT_FALSE(modal.isVisible());
 }
 
-// Regression: terminate outside the main loop used to leave Qt's quit request standing, so that
-// every later modal showing returned at once.
+// Outside the main loop a quit request would stay standing and end every later modal showing at
+// once, so terminate there must end the showings one by one instead.
 TEST_F(FormTest, TerminateOutsideTheLoopLeavesLaterModalShowingsWorking) {
   TTestForm& main = makeTestForm();
   TModalForm& modal = makeModalForm();

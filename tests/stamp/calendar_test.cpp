@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdint>
 #include <limits>
+#include <ostream>
+#include <random>
 #include <string>
 
 #include "stamp/errors.h"
@@ -176,6 +178,78 @@ TEST(Decoders, RoundToTheNearestMillisecondWithHalvesToEven) {
   const Stamp almostMidnight = lastDay + 86'399'999.6 / 86'400'000.0;
   EXPECT_EQ(dateOfStamp(almostMidnight), (CivilTime{2100, 1, 1}));
   EXPECT_EQ(clockOfStamp(almostMidnight), CivilTime{});
+}
+
+// The date of a value near the end of its day, where rounding to the millisecond may carry into
+// the next (away from zero below zero), and at the ends of the range. dateOfStamp and the date of
+// civilTimeOfStamp must agree.
+struct DateEdgeRow {
+  const char* name;
+  Stamp value;
+  CivilTime date;
+};
+
+void PrintTo(const DateEdgeRow& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class DateEdge : public testing::TestWithParam<DateEdgeRow> {};
+
+TEST_P(DateEdge, GivesTheDateOfTheRoundedValue) {
+  const DateEdgeRow& row = GetParam();
+  EXPECT_EQ(dateOfStamp(row.value), row.date);
+  CivilTime full = civilTimeOfStamp(row.value);
+  full.hour = full.minute = full.second = full.millisecond = 0;
+  EXPECT_EQ(full, row.date) << "civilTimeOfStamp's date";
+}
+
+constexpr double kLastWholeMs = 86'399'999.4 / 86'400'000.0;  // rounds to 23:59:59.999
+constexpr double kLastHalfMs = 86'399'999.6 / 86'400'000.0;   // rounds to the next midnight
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DateEdge,
+    testing::Values(
+        DateEdgeRow{
+            "JustBelow0_99999KeepsItsDay", stampFromDate(2024, 2, 29) + 0.999989, {2024, 2, 29}},
+        DateEdgeRow{
+            "Fraction0_99999KeepsItsDay", stampFromDate(2024, 2, 29) + 0.99999, {2024, 2, 29}},
+        DateEdgeRow{"LastWholeMillisecondKeepsItsDay",
+                    stampFromDate(2024, 2, 29) + kLastWholeMs,
+                    {2024, 2, 29}},
+        DateEdgeRow{"LastHalfMillisecondRoundsIntoTheNextDay",
+                    stampFromDate(2024, 2, 29) + kLastHalfMs,
+                    {2024, 3, 1}},
+        DateEdgeRow{"BelowZeroFraction0_99999KeepsItsDay", -2 - 0.99999, {1899, 12, 28}},
+        DateEdgeRow{"BelowZeroLastWholeMillisecondKeepsItsDay", -2 - kLastWholeMs, {1899, 12, 28}},
+        DateEdgeRow{
+            "BelowZeroLastHalfMillisecondRoundsIntoTheDayBefore", -2 - kLastHalfMs, {1899, 12, 27}},
+        DateEdgeRow{"MinusZeroIsDayZero", -0.0, {1899, 12, 30}},
+        DateEdgeRow{"FirstDayLateInItsDay", stampFromDate(1, 1, 1) - kLastWholeMs, {1, 1, 1}},
+        DateEdgeRow{
+            "FirstDayRoundedIntoTheDayBeforeHasNoDate", stampFromDate(1, 1, 1) - kLastHalfMs, {}},
+        DateEdgeRow{
+            "LastDayLateInItsDay", stampFromDate(9999, 12, 31) + kLastWholeMs, {9999, 12, 31}},
+        DateEdgeRow{
+            "LastDayRoundedIntoTheNextHasNoDate", stampFromDate(9999, 12, 31) + kLastHalfMs, {}},
+        DateEdgeRow{"TenMillionDaysHasNoDate", 1e7, {}},
+        DateEdgeRow{"MinusTenMillionDaysHasNoDate", -1e7, {}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Random values across the range, most of them late in their day: the date alone agrees with the
+// date of the full decoding, which rounds and splits every value.
+TEST(Decoders, TheDateAloneAgreesWithTheFullDecoding) {
+  std::mt19937_64 random(1899);
+  std::uniform_int_distribution<int> day(-693'600, 2'958'470);
+  std::uniform_real_distribution<double> late(0.9999, 1.0);
+  std::uniform_real_distribution<double> any(0.0, 1.0);
+  for (int i = 0; i < 1'000'000; ++i) {
+    const double fraction = i % 2 == 0 ? late(random) : any(random);
+    const int whole = day(random);
+    const Stamp value = whole < 0 ? whole - fraction : whole + fraction;
+    CivilTime full = civilTimeOfStamp(value);
+    full.hour = full.minute = full.second = full.millisecond = 0;
+    ASSERT_EQ(dateOfStamp(value), full) << value;
+  }
 }
 
 TEST(Decoders, SurviveValuesOutsideTheRange) {

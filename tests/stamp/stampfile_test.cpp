@@ -366,7 +366,8 @@ TEST(HoldFile, FileTheUserMayNotWriteIsRefused) {
 }
 
 // Only a file's owner, or a process with CAP_FOWNER, may set its last-write time to a chosen
-// value. A file that could be held but never dated used to load as usual, and every write failed.
+// value. A file that can be held but not dated is refused at the hold, so that it never loads as
+// usual only for every write to fail.
 struct OwnerRow {
   const char* name;
   bool (*become)();
@@ -727,8 +728,8 @@ TEST_F(StampFileTest, ASkippedTimeIsWrittenWithTheOffsetBeforeTheSkip) {
 
 // In a zone that counts leap seconds, the seconds around the one inserted at the end of 2016. A
 // file in the leap second (23:59:60) reads as the second before it, and a write of what was read
-// never moves a file into the leap second: from the second after it, it used to land there, and
-// the next load failed with the date error.
+// never moves a file into the leap second, from the seconds around it either: a file there would
+// fail its next load with the date error.
 struct LeapRow {
   const char* name;
   const char* zone;

@@ -502,7 +502,7 @@ TEST_F(AboutBoxTest, HasTheTextsAndSettingsOfItsLayout) {
   EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
 
   EXPECT_EQ(control<TLabel>(box, "ProductName")->text(), QStringLiteral("Quillon"));
-  EXPECT_EQ(control<TLabel>(box, "Version")->text(), QStringLiteral("Version 1.1.0"));
+  EXPECT_EQ(control<TLabel>(box, "Version")->text(), QStringLiteral("Version " QUILLON_VERSION));
   EXPECT_EQ(control<TLabel>(box, "Copyright")->text(),
             QString::fromUtf8("\u00A9 2026 The Quillon project"));
 
