@@ -1,10 +1,11 @@
 #include "app/display.h"
 
+#include <dlfcn.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
-#include <wayland-client.h>
+#include <wayland-client-core.h>
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
@@ -15,8 +16,95 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
+
+namespace quillon {
+namespace {
+
+// libwayland-client, loaded when the check first asks a compositor: on X11 it is never loaded,
+// which spares every start there the library's loading and its place in every symbol lookup.
+// The protocols' inline requests and the probe below call it through the macros that follow.
+struct WaylandClient {
+  decltype(&::wl_display_connect_to_fd) display_connect_to_fd;
+  decltype(&::wl_display_disconnect) display_disconnect;
+  decltype(&::wl_display_get_fd) display_get_fd;
+  decltype(&::wl_display_roundtrip) display_roundtrip;
+  decltype(&::wl_display_prepare_read) display_prepare_read;
+  decltype(&::wl_display_cancel_read) display_cancel_read;
+  decltype(&::wl_display_read_events) display_read_events;
+  decltype(&::wl_display_dispatch_pending) display_dispatch_pending;
+  decltype(&::wl_display_flush) display_flush;
+  decltype(&::wl_proxy_marshal_flags) proxy_marshal_flags;
+  decltype(&::wl_proxy_add_listener) proxy_add_listener;
+  decltype(&::wl_proxy_get_version) proxy_get_version;
+  decltype(&::wl_proxy_destroy) proxy_destroy;
+  decltype(&::wl_proxy_get_user_data) proxy_get_user_data;
+  decltype(&::wl_proxy_set_user_data) proxy_set_user_data;
+};
+
+// The library's functions, or null when it or one of them is missing.
+const WaylandClient* loadWaylandClient() {
+  static const WaylandClient* const loaded = []() -> const WaylandClient* {
+    void* library = ::dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+      return nullptr;
+    }
+    static WaylandClient client;
+    bool complete = true;
+    const auto find = [&](auto& function, const char* name) {
+      function =
+          reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(library, name));
+      complete = complete && function != nullptr;
+    };
+    find(client.display_connect_to_fd, "wl_display_connect_to_fd");
+    find(client.display_disconnect, "wl_display_disconnect");
+    find(client.display_get_fd, "wl_display_get_fd");
+    find(client.display_roundtrip, "wl_display_roundtrip");
+    find(client.display_prepare_read, "wl_display_prepare_read");
+    find(client.display_cancel_read, "wl_display_cancel_read");
+    find(client.display_read_events, "wl_display_read_events");
+    find(client.display_dispatch_pending, "wl_display_dispatch_pending");
+    find(client.display_flush, "wl_display_flush");
+    find(client.proxy_marshal_flags, "wl_proxy_marshal_flags");
+    find(client.proxy_add_listener, "wl_proxy_add_listener");
+    find(client.proxy_get_version, "wl_proxy_get_version");
+    find(client.proxy_destroy, "wl_proxy_destroy");
+    find(client.proxy_get_user_data, "wl_proxy_get_user_data");
+    find(client.proxy_set_user_data, "wl_proxy_set_user_data");
+    return complete ? &client : nullptr;
+  }();
+  return loaded;
+}
+
+// Only called once loadWaylandClient() gave the functions.
+const WaylandClient& waylandClient() {
+  return *loadWaylandClient();
+}
+
+}  // namespace
+}  // namespace quillon
+
+#define wl_display_connect_to_fd(...) quillon::waylandClient().display_connect_to_fd(__VA_ARGS__)
+#define wl_display_disconnect(...) quillon::waylandClient().display_disconnect(__VA_ARGS__)
+#define wl_display_get_fd(...) quillon::waylandClient().display_get_fd(__VA_ARGS__)
+#define wl_display_roundtrip(...) quillon::waylandClient().display_roundtrip(__VA_ARGS__)
+#define wl_display_prepare_read(...) quillon::waylandClient().display_prepare_read(__VA_ARGS__)
+#define wl_display_cancel_read(...) quillon::waylandClient().display_cancel_read(__VA_ARGS__)
+#define wl_display_read_events(...) quillon::waylandClient().display_read_events(__VA_ARGS__)
+#define wl_display_dispatch_pending(...) \
+  quillon::waylandClient().display_dispatch_pending(__VA_ARGS__)
+#define wl_display_flush(...) quillon::waylandClient().display_flush(__VA_ARGS__)
+#define wl_proxy_marshal_flags(...) quillon::waylandClient().proxy_marshal_flags(__VA_ARGS__)
+#define wl_proxy_add_listener(...) quillon::waylandClient().proxy_add_listener(__VA_ARGS__)
+#define wl_proxy_get_version(...) quillon::waylandClient().proxy_get_version(__VA_ARGS__)
+#define wl_proxy_destroy(...) quillon::waylandClient().proxy_destroy(__VA_ARGS__)
+#define wl_proxy_get_user_data(...) quillon::waylandClient().proxy_get_user_data(__VA_ARGS__)
+#define wl_proxy_set_user_data(...) quillon::waylandClient().proxy_set_user_data(__VA_ARGS__)
+
+// The requests, with the interface descriptions compiled into the program (wayland-protocol.c).
+#include <wayland-client-protocol.h>
 
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -184,6 +272,11 @@ std::string DisplayCheck::waylandProblem() {
     return "cannot reach the Wayland display \"" + name + "\"";
   }
   if (!decorationsLeftToQt()) {
+    ::close(socket);
+    return std::string();
+  }
+  // Without the library Qt's Wayland platform cannot start either; the check leaves that to Qt.
+  if (loadWaylandClient() == nullptr) {
     ::close(socket);
     return std::string();
   }
