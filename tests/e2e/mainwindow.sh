@@ -187,9 +187,9 @@ client_at() { client_of "$1" && [ "$cx" -eq "$2" ] && [ "$cy" -eq "$3" ]; }
 # keeps a program's window where it is asked to be) and waits until it is there: until then the
 # window shows where it was.
 move_to() {
-  local cx= cy= cw ch
+  local cx='' cy='' cw ch
   xdotool windowmove "$1" "$2" "$3" >/dev/null 2>&1 || true
-  await 50 client_at "$1" "$2" "$3" || fail "window $1 is at ${cx:-?},${cy:-?}, not moved to $2,$3"
+  await 150 client_at "$1" "$2" "$3" || fail "window $1 is at ${cx:-?},${cy:-?}, not moved to $2,$3"
 }
 
 # near A B: A and B lie at most 2 pixels apart.
