@@ -1,22 +1,32 @@
-// A drag source for the end-to-end tests, in a process of its own: a window filling the top left
-// of the screen; pressing the mouse button on it starts a drag of text/uri-list naming the files
-// given on the command line (raw bytes, percent-encoded here), as a file manager does. It prints
-// "drag <action>" when each drag ends and runs until it is terminated.
+// A drag source for the end-to-end tests under X, in a process of its own: a window filling the
+// top left of the screen; pressing the mouse button on it starts a drag of text/uri-list naming
+// the files given on the command line (raw bytes, percent-encoded here), as a file manager does.
+// It runs until it is terminated and prints, one line each, what a script drives the drag by:
+//   pressed                  the press has come, the drag starts
+//   answer WINDOW ACCEPTED   the XDND target WINDOW answered a position: 1 it takes the drop, 0 not
+//   drag ACTION              the drag ended: 0 refused or cancelled, 1 copy, 2 move, 4 link
+// Qt drops only on an answer that took the drop; a release before any answer cancels the drag.
 //   dragsource [--offer=ACTION,...] FILE...
 // --offer names the actions offered (copy, move, link), the first of them proposed; by default
 // copy,link. A drag that ends as a move removes the files, as a file manager may once the target
 // has answered that it took them.
 #include <unistd.h>
+#include <xcb/xcb.h>
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QByteArrayView>
 #include <QDrag>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QWidget>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -44,6 +54,42 @@ struct Offer {
   Qt::DropAction proposed = Qt::CopyAction;
 };
 
+// Prints each XdndStatus as it comes in, before Qt takes it in: once the line is out, a release
+// that comes after it finds the answer known.
+class AnswerPrinter : public QAbstractNativeEventFilter {
+ public:
+  explicit AnswerPrinter(xcb_atom_t status) : status_(status) {}
+
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) override {
+    if (eventType != "xcb_generic_event_t") {
+      return false;
+    }
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7F) != XCB_CLIENT_MESSAGE) {
+      return false;
+    }
+    const auto* answer = static_cast<const xcb_client_message_event_t*>(message);
+    if (answer->type == status_ && answer->format == 32) {
+      std::printf("answer %u %u\n", static_cast<unsigned>(answer->data.data32[0]),
+                  static_cast<unsigned>(answer->data.data32[1] & 1U));
+      std::fflush(stdout);
+    }
+    return false;
+  }
+
+ private:
+  xcb_atom_t status_;
+};
+
+xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+      connection,
+      xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+  const xcb_atom_t value = reply == nullptr ? xcb_atom_t{XCB_ATOM_NONE} : reply->atom;
+  std::free(reply);
+  return value;
+}
+
 class DragSource : public QWidget {
  public:
   DragSource(QByteArrayList paths, Offer offer) : paths_(std::move(paths)), offer_(offer) {
@@ -55,6 +101,8 @@ class DragSource : public QWidget {
     if (event->button() != Qt::LeftButton) {
       return;
     }
+    std::printf("pressed\n");
+    std::fflush(stdout);
     QByteArray uriList;
     for (const QByteArray& path : paths_) {
       uriList += fileUri(path) + "\r\n";
@@ -106,6 +154,13 @@ int main(int argc, char** argv) {
   }
   int qtArgc = 1;
   QApplication application(qtArgc, argv);
+  auto* x11 = application.nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 == nullptr) {
+    std::fputs("dragsource: not on an X display\n", stderr);
+    return 2;
+  }
+  AnswerPrinter answers(atom(x11->connection(), "XdndStatus"));
+  application.installNativeEventFilter(&answers);
   DragSource source(std::move(paths), offer);
   source.setGeometry(0, 0, 200, 200);
   source.show();

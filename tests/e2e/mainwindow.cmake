@@ -1,8 +1,10 @@
 # The main window end to end: the real program under Xvfb and openbox, each scenario on a display
 # of its own, with a drag source of the tests' own for drops over XDND.
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
 add_executable(quillon_dragsource ${CMAKE_CURRENT_LIST_DIR}/dragsource.cpp)
-target_link_libraries(quillon_dragsource PRIVATE quillon_options Qt6::Widgets)
+target_link_libraries(quillon_dragsource PRIVATE quillon_options Qt6::Widgets PkgConfig::XCB)
 
 foreach(scenario write-de write-en non-utf8-name refused-edits no-file missing-file folder
     read-only-file drop-two drop-as-copy second-copy close-esc close-box close-exit qt-option-names

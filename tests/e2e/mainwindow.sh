@@ -157,18 +157,39 @@ make_file() {
   printf '%s' "$path"
 }
 
+# client_of WINDOW: sets cx cy cw ch to the window's client area on the screen, as xwininfo
+# gives it.
+client_of() {
+  local geometry
+  geometry=$(xwininfo -id "$1" 2>/dev/null | awk -F: '/Absolute upper-left X/ {print "cx=" $2 + 0}
+    /Absolute upper-left Y/ {print "cy=" $2 + 0} /Width/ {print "cw=" $2 + 0}
+    /Height/ {print "ch=" $2 + 0}') || return 1
+  [ -n "$geometry" ] || return 1
+  eval "$geometry"
+}
+
 # frame_of WINDOW: sets fx fy fw fh to the window's frame on the screen, title bar and borders
-# included: its client area as xwininfo gives it, widened by the extents that the window manager
-# reports in _NET_FRAME_EXTENTS (left, right, top, bottom). Fails while the window is unframed.
+# included: its client area widened by the extents that the window manager reports in
+# _NET_FRAME_EXTENTS (left, right, top, bottom). Fails while the window is unframed.
 frame_of() {
   local extents el er et eb cx cy cw ch
   extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/^_NET_FRAME_EXTENTS(CARDINAL) = //p')
   [ -n "$extents" ] || return 1
   IFS=', ' read -r el er et eb <<<"$extents"
-  eval "$(xwininfo -id "$1" | awk -F: '/Absolute upper-left X/ {print "cx=" $2 + 0}
-    /Absolute upper-left Y/ {print "cy=" $2 + 0} /Width/ {print "cw=" $2 + 0}
-    /Height/ {print "ch=" $2 + 0}')"
+  client_of "$1" || return 1
   fx=$((cx - el)) fy=$((cy - et)) fw=$((cw + el + er)) fh=$((ch + et + eb))
+}
+
+# client_at WINDOW X Y: the window's client area has its top-left corner at X, Y.
+client_at() { client_of "$1" && [ "$cx" -eq "$2" ] && [ "$cy" -eq "$3" ]; }
+
+# move_to WINDOW X Y: asks the window manager to put the window's client area at X, Y (openbox
+# keeps a program's window where it is asked to be) and waits until it is there: until then the
+# window shows where it was.
+move_to() {
+  local cx='' cy='' cw ch
+  xdotool windowmove "$1" "$2" "$3" >/dev/null 2>&1 || true
+  await 150 client_at "$1" "$2" "$3" || fail "window $1 is at ${cx:-?},${cy:-?}, not moved to $2,$3"
 }
 
 # near A B: A and B lie at most 2 pixels apart.
@@ -197,32 +218,37 @@ drag_onto() {
   local source_pid=$!
   pids+=("$source_pid")
   await_window "$source_pid" dragsource
-  local source=$window
+  local source=$window cx cy cw ch
   # Apart from each other, so that the pointer passes from one to the other.
-  xdotool windowmove "$source" 0 0 >/dev/null 2>&1 || true
-  xdotool windowmove "$target" 400 300 >/dev/null 2>&1 || true
-  eval "$(xdotool getwindowgeometry --shell "$target")"
-  local to_x=$((X + WIDTH / 2)) to_y=$((Y + 40))
-  eval "$(xdotool getwindowgeometry --shell "$source")"
-  local from_x=$((X + WIDTH / 2)) from_y=$((Y + HEIGHT / 2))
-  # Each step once the source (and, over it, the target) has handled the one before: the drag
-  # starts from the press, and XDND answers each position.
+  move_to "$source" 0 0
+  move_to "$target" 400 300
+  client_of "$target" || fail "window $target is gone"
+  local to_x=$((cx + cw / 2)) to_y=$((cy + 40))
+  client_of "$source" || fail "the drag source's window is gone"
+  local from_x=$((cx + cw / 2)) from_y=$((cy + ch / 2))
   xdotool mousemove "$from_x" "$from_y"
   caught_up "$source" || fail "the drag source does not answer"
   xdotool mousedown 1
-  caught_up "$source" || fail "the drag source does not answer"
+  # A press on a window goes to openbox first (a click focuses and raises the window), and the X
+  # server holds back the pointer's input until openbox passes it on: a ping comes through before
+  # it, and motion sent meanwhile would reach the source at once with the release.
+  await 150 grep -q '^pressed$' "$work/dragsource.stdout" || fail "the drag source got no press"
   local key
   for key in $drag_keys; do
     xdotool keydown "$key"
   done
+  # Each step once the source has handled the one before.
   local step
   for ((step = 1; step <= 20; step++)); do
     xdotool mousemove "$((from_x + (to_x - from_x) * step / 20))" \
       "$((from_y + (to_y - from_y) * step / 20))"
     caught_up "$source" || fail "the drag source does not answer"
   done
+  # Released once the window's answer, to take the drop or not, has reached the source: a release
+  # before any answer cancels the drag. A window answers the same all over, so the first will do.
   caught_up "$target" || fail "the window does not answer"
-  caught_up "$source" || fail "the drag source does not answer"
+  await 150 grep -q "^answer $target " "$work/dragsource.stdout" ||
+    fail "the window did not answer the drag"
   xdotool mouseup 1
   for key in $drag_keys; do
     xdotool keyup "$key"
@@ -453,7 +479,7 @@ case $scenario in
         ;;
       close-box)
         # The close box sits at the right end of openbox's title bar, above the client area.
-        eval "$(xwininfo -id "$main" | awk -F: '/Absolute upper-left X/ {print "cx=" $2 + 0} /Absolute upper-left Y/ {print "cy=" $2 + 0} /Width/ {print "cw=" $2 + 0}')"
+        client_of "$main" || fail "the main window is gone"
         xdotool mousemove --sync $((cx + cw - 8)) $((cy - 10))
         xdotool click 1
         ;;

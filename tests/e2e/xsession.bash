@@ -40,7 +40,9 @@ await() {
 
 # caught_up WINDOW: waits, up to 15 seconds, until the program of the X window has handled all the
 # input sent to it so far (handlers run, boxes they show created), by two pings that it answers
-# in turn. A script that uses it sets ping to the path of the quillon_ping helper.
+# in turn. Input that the X server still holds back is not covered: a mouse press goes to openbox
+# first, and the pointer's input waits until openbox passes the press on, while pings come through.
+# A script that uses it sets ping to the path of the quillon_ping helper.
 caught_up() {
   "${ping:?the script sets ping to the quillon_ping helper}" "$1" 15
 }
