@@ -42,8 +42,8 @@ QMap<int, QString> installedIconFiles(const QStringList& themeFolders) {
 
 QIcon programIcon() {
   static const QList<int> windowSizes{16, 24, 32, 48, 64};
-  // Looked up by its file names, not with QIcon::fromTheme: Qt's theme lookup reads and parses
-  // the themes' indexes first, a sixth of the program's start-up time.
+  // Looked up by its file names, not with QIcon::fromTheme: Qt's theme lookup first reads and
+  // parses the themes' indexes (hicolor's has thousands of lines), a hundred times as long.
   const QMap<int, QString> installed = installedIconFiles(QIcon::themeSearchPaths());
   return scaledIcon(
       installed.isEmpty() ? programPicture() : ScaledPicture(installed, QSize(32, 32)),
