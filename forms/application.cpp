@@ -4,9 +4,7 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QIconEngine>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QTimer>
@@ -44,7 +42,7 @@ std::vector<QMessageBox*>& shownBoxes() {
 
 // A theme's icon at exactly the size asked for: where Qt's lookup would take a narrower render and
 // stretch it (at ratios like 1.5), the next wider render is scaled down.
-class ExactThemeIconEngine : public QIconEngine {
+class ExactThemeIconEngine : public PixmapIconEngine {
  public:
   explicit ExactThemeIconEngine(QIcon icon) : icon_(std::move(icon)) {}
 
@@ -66,13 +64,6 @@ class ExactThemeIconEngine : public QIconEngine {
     }
     return pixmap.isNull() ? pixmap
                            : pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-  }
-
-  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
-    const qreal ratio = painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1;
-    QPixmap drawn = pixmap(rect.size() * ratio, mode, state);
-    drawn.setDevicePixelRatio(ratio);
-    painter->drawPixmap(rect, drawn);
   }
 
   QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {

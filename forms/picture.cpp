@@ -107,10 +107,18 @@ QList<int> ScaledPicture::decodedRenders() const {
   return data_->renders.keys();
 }
 
+void PixmapIconEngine::paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+                             QIcon::State state) {
+  const qreal ratio = painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1;
+  QPixmap drawn = pixmap(rect.size() * ratio, mode, state);
+  drawn.setDevicePixelRatio(ratio);
+  painter->drawPixmap(rect, drawn);
+}
+
 namespace {
 
 // Draws from a picture's renders, offering the given sizes only.
-class SizedIconEngine : public QIconEngine {
+class SizedIconEngine : public PixmapIconEngine {
  public:
   SizedIconEngine(ScaledPicture picture, const QList<int>& sizes) : picture_(std::move(picture)) {
     for (const int size : sizes) {
@@ -130,13 +138,6 @@ class SizedIconEngine : public QIconEngine {
     return pixmap;
   }
 
-  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
-    const qreal ratio = painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1;
-    QPixmap drawn = pixmap(rect.size() * ratio, mode, state);
-    drawn.setDevicePixelRatio(ratio);
-    painter->drawPixmap(rect, drawn);
-  }
-
   QList<QSize> availableSizes(QIcon::Mode /*mode*/, QIcon::State /*state*/) override {
     return sizes_;
   }
@@ -151,10 +152,8 @@ class SizedIconEngine : public QIconEngine {
 
 // Draws nothing at any size. Not null, as a QIcon: Qt gives a window whose icon is null the
 // application's instead.
-class EmptyIconEngine : public QIconEngine {
+class EmptyIconEngine : public PixmapIconEngine {
  public:
-  void paint(QPainter* /*painter*/, const QRect& /*rect*/, QIcon::Mode /*mode*/,
-             QIcon::State /*state*/) override {}
   QPixmap pixmap(const QSize& /*size*/, QIcon::Mode /*mode*/, QIcon::State /*state*/) override {
     return QPixmap();
   }

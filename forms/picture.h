@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QIconEngine>
 #include <QList>
 #include <QMap>
 #include <QPixmap>
@@ -43,6 +44,13 @@ class ScaledPicture {
  private:
   struct Data;
   std::shared_ptr<Data> data_;
+};
+
+// An icon engine that draws the pixmap it makes for the size asked, at the painter's device pixel
+// ratio: an engine of this kind gives pixmap() and availableSizes(), and paints through them.
+class PixmapIconEngine : public QIconEngine {
+ public:
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) final;
 };
 
 // An icon of these logical sizes (window icons, task lists) drawn from the picture at the

@@ -5,11 +5,15 @@
 
 // The renders live in a resource of this static library; it must be registered by name, from
 // the global namespace.
-static void registerProgramPicture() {
+static void registerIconResource() {
   Q_INIT_RESOURCE(icon);
 }
 
 namespace quillon {
+
+void registerProgramPicture() {
+  registerIconResource();
+}
 
 ScaledPicture programPicture() {
   registerProgramPicture();
@@ -38,8 +42,8 @@ QMap<int, QString> installedIconFiles(const QStringList& themeFolders) {
 
 QIcon programIcon() {
   static const QList<int> windowSizes{16, 24, 32, 48, 64};
-  // Looked up by its file names, not with QIcon::fromTheme: Qt's theme lookup reads and parses
-  // the themes' indexes first, which took a sixth of the start-up time.
+  // Looked up by its file names, not with QIcon::fromTheme: Qt's theme lookup first reads and
+  // parses the themes' indexes (hicolor's has thousands of lines), a hundred times as long.
   const QMap<int, QString> installed = installedIconFiles(QIcon::themeSearchPaths());
   return scaledIcon(
       installed.isEmpty() ? programPicture() : ScaledPicture(installed, QSize(32, 32)),

@@ -13,6 +13,9 @@ namespace quillon {
 
 // The bundled renders, 16 to 256 pixels, at a natural size of 32 x 32.
 ScaledPicture programPicture();
+// Registers the bundled renders as the resource folder ":/icon", for a layout that names it
+// (programPicture registers it itself). Registering again does nothing.
+void registerProgramPicture();
 
 // The installed renders: the icon the package puts into the hicolor icon theme under the
 // application id (its fixed-size folders, 16x16 to 512x512), in the first of the icon theme

@@ -5,7 +5,9 @@
 #include <QColor>
 #include <QIcon>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
+#include <utility>
 
 namespace quillon::test {
 namespace {
@@ -100,6 +102,35 @@ TEST(ScaledIcon, OffersItsSizesAndDrawsEachAtThePixelRatioAskedFor) {
   EXPECT_EQ(middleColour(sharp), QColor(Qt::green));
   EXPECT_EQ(middleColour(icon.pixmap(QSize(8, 8), 1.0)), QColor(Qt::red));
   EXPECT_EQ(picture.decodedRenders(), QList<int>({8, 16}));
+}
+
+// Painted (as a style paints an icon into a rectangle), an icon fills the rectangle from the
+// render of its width in the painter's device pixels, and nothing around it; the empty icon
+// paints nothing.
+TEST(ScaledIcon, PaintsItsRectangleAtThePaintersPixelRatio) {
+  Renders renders;
+  const QIcon icon = scaledIcon(ScaledPicture(renders.path(), QSize(8, 8)), {8});
+  const QColor none(Qt::transparent);
+  for (const auto& [ratio, colour] :
+       {std::pair{1.0, QColor(Qt::red)}, std::pair{2.0, QColor(Qt::green)},
+        std::pair{3.0, QColor(Qt::blue)}}) {
+    SCOPED_TRACE(ratio);
+    const int scale = static_cast<int>(ratio);
+    for (const QIcon& painted : {icon, emptyIcon()}) {
+      QImage canvas(16 * scale, 16 * scale, QImage::Format_ARGB32_Premultiplied);
+      canvas.fill(Qt::transparent);
+      canvas.setDevicePixelRatio(ratio);
+      QPainter painter(&canvas);
+      painted.paint(&painter, QRect(4, 4, 8, 8));
+      painter.end();
+      const QColor inside = painted.availableSizes().isEmpty() ? none : colour;
+      EXPECT_EQ(canvas.pixelColor(4 * scale, 4 * scale), inside);
+      EXPECT_EQ(canvas.pixelColor(12 * scale - 1, 12 * scale - 1), inside);
+      EXPECT_EQ(canvas.pixelColor(4 * scale - 1, 4 * scale - 1), none);
+      EXPECT_EQ(canvas.pixelColor(12 * scale, 12 * scale), none);
+    }
+  }
+  EXPECT_FALSE(emptyIcon().isNull()) << "a window given it would take the application's icon";
 }
 
 TEST(ScaledPicture, TakesRendersNamedOneByOne) {

@@ -3,13 +3,15 @@
 #include "forms/controls.h"
 #include "forms/picture.h"
 #include "forms/services.h"
+#include "ui/icon.h"
 #include "ui_about.h"
 
-// The pictures live in resources of this static library, which nothing else references: they
-// must be registered by hand, from the global namespace. ProgramIcon draws the program's icon.
+// The box's own pictures live in a resource of this static library, which nothing else
+// references: it must be registered by hand, from the global namespace. ProgramIcon draws the
+// program's icon.
 static void registerAboutPictures() {
   Q_INIT_RESOURCE(about);
-  Q_INIT_RESOURCE(icon);
+  quillon::registerProgramPicture();
 }
 
 namespace quillon {
