@@ -431,12 +431,15 @@ case $scenario in
         drag_onto "$app_main" "--offer=$offer" "$file"
         [ "$dropped_as" = "$answer" ] ||
           fail "a drag offering $offer, keys held: \"$drag_keys\", ended as $dropped_as, expected $answer"
-        [ "$(cat "$file" 2>/dev/null)" = "contents of $(basename "$file")" ] ||
-          fail "$(basename "$file") is gone after a drag offering $offer"
+        # The window loads a drop once the drag has ended, and refuses a file that another
+        # process has open: the file is only looked at until the fields show it, and read after.
+        [ -f "$file" ] || fail "$(basename "$file") is gone after a drag offering $offer"
         expect_no_box "$app"
         activate "$app_main"
         tab_to 7
         expect_fields "$date" "$time" "$date" "$time"
+        [ "$(cat "$file" 2>/dev/null)" = "contents of $(basename "$file")" ] ||
+          fail "$(basename "$file") has lost its contents after a drag offering $offer"
       done
     done
     xdotool key Escape
