@@ -65,16 +65,17 @@ TEST_F(FormTest, HaltDestroysTheFormsInTheReverseOrderOfTheirCreation) {
 
 TEST_F(FormTest, AFailingClickHandlerReachesTheErrorBoxOnceAndTheFormGoesOn) {
   TTestForm& form = makeTestForm();
+  form.onGo = [] { throw std::runtime_error("Kaputt"); };
+  // Connected after the layout's binding: the click goes on to it once the handler has failed,
+  // since the failure ends in the handler's own catch and unwinds no frame of Qt's.
   bool reachedAfterThrow = false;
-  form.onGo = [&] {
-    throw std::runtime_error("Kaputt");
-    reachedAfterThrow = true;
-  };
+  QObject::connect(form.goButton(), &QAbstractButton::clicked, &form,
+                   [&] { reachedAfterThrow = true; });
   showActive(form);
   QTest::mouseClick(form.goButton(), Qt::LeftButton);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, QStringLiteral("Kaputt."));
-  EXPECT_FALSE(reachedAfterThrow);
+  EXPECT_TRUE(reachedAfterThrow);
   EXPECT_TRUE(form.isVisible());
   QTest::mouseClick(form.goButton(), Qt::LeftButton);
   EXPECT_EQ(boxes.size(), 2u) << "a second failure shows a second box";
@@ -561,6 +562,60 @@ TEST_F(FormTest, AFailingDropHandlerReachesTheErrorBox) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, QStringLiteral("Ordner."));
 }
+
+// ---- Failures in event handlers ----------------------------------------------------------------
+
+// An event handler of a control, not bound by a layout: what it throws is caught where the
+// application delivers the event, whatever its type.
+class ThrowingArea : public QWidget {
+ public:
+  using QWidget::QWidget;
+  std::function<void()> onPress;
+  int presses = 0;
+
+ protected:
+  void mousePressEvent(QMouseEvent* /*event*/) override {
+    ++presses;
+    if (onPress) {
+      onPress();
+    }
+  }
+};
+
+struct NotAnException {};
+
+struct ThrownRow {
+  const char* name;
+  void (*raise)();
+  const char* shown;
+};
+
+class EventHandlerFailure : public FormTest, public ::testing::WithParamInterface<ThrownRow> {};
+
+TEST_P(EventHandlerFailure, ReachesTheErrorBoxAndTheFormGoesOn) {
+  TTestForm& form = makeTestForm();
+  auto* area = new ThrowingArea(&form);
+  area->setGeometry(0, 0, 40, 40);
+  area->onPress = GetParam().raise;
+  showActive(form);
+  QTest::mouseClick(area, Qt::LeftButton);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text.toStdString(), GetParam().shown);
+  EXPECT_TRUE(form.isVisible());
+  area->onPress = nullptr;
+  QTest::mouseClick(area, Qt::LeftButton);
+  EXPECT_EQ(area->presses, 2) << "the next event is delivered as usual";
+  EXPECT_EQ(boxes.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Thrown, EventHandlerFailure,
+    ::testing::Values(ThrownRow{"StdException", [] { throw std::runtime_error("Kaputt"); },
+                                "Kaputt."},
+                      ThrownRow{"Int", [] { throw 42; }, "Exception of class int."},
+                      ThrownRow{"ClassOfItsOwn", [] { throw NotAnException{}; },
+                                "Exception of class NotAnException."}),
+    [](const ::testing::TestParamInfo<ThrownRow>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace quillon::test
