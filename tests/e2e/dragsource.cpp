@@ -1,7 +1,7 @@
 // A drag source for the end-to-end tests, in a process of its own: a window filling the top left
 // of the screen; pressing the mouse button on it starts a drag of text/uri-list naming the files
-// given on the command line (raw bytes, percent-encoded here), as a file manager does. It prints
-// "drag <action>" when each drag ends and runs until it is terminated.
+// given on the command line (raw bytes, percent-encoded here), and of the same as plain text, as a
+// file manager does. It prints "drag <action>" when each drag ends and runs until it is terminated.
 #include <QApplication>
 #include <QByteArray>
 #include <QDrag>
@@ -31,6 +31,8 @@ class DragSource : public QWidget {
     auto* drag = new QDrag(this);
     auto* mime = new QMimeData;
     mime->setData(QStringLiteral("text/uri-list"), uriList_);
+    // File managers offer the names as plain text too: a field that took drops would paste it.
+    mime->setText(QString::fromUtf8(uriList_));
     drag->setMimeData(mime);
     const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::LinkAction, Qt::CopyAction);
     std::printf("drag %d\n", static_cast<int>(action));

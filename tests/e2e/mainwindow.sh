@@ -200,6 +200,16 @@ drag_files() {
   xdotool windowmove "$target" 400 300 >/dev/null 2>&1 || true
   eval "$(xdotool getwindowgeometry --shell "$target")"
   local to_x=$((X + WIDTH / 2)) to_y=$((Y + 40))
+  # drop_at="X Y": the drop lands there in the layout's pixels (the window designed as 396 x 182),
+  # scaled to the client area as it is on the screen; else above the fields.
+  if [ -n "${drop_at:-}" ]; then
+    local at_x at_y cx cy cw ch
+    read -r at_x at_y <<<"$drop_at"
+    eval "$(xwininfo -id "$target" | awk -F: '/Absolute upper-left X/ {print "cx=" $2 + 0}
+      /Absolute upper-left Y/ {print "cy=" $2 + 0} /Width/ {print "cw=" $2 + 0}
+      /Height/ {print "ch=" $2 + 0}')"
+    to_x=$((cx + at_x * cw / 396)) to_y=$((cy + at_y * ch / 182))
+  fi
   eval "$(xdotool getwindowgeometry --shell "$source")"
   local from_x=$((X + WIDTH / 2)) from_y=$((Y + HEIGHT / 2))
   # Each step once the source (and, over it, the target) has handled the one before: the drag
@@ -366,6 +376,22 @@ case $scenario in
     xdotool key Escape
     expect_exit "$other"
     activate "$app_main"
+    xdotool key Escape
+    expect_exit "$app"
+    ;;
+  drop-on-edit)
+    # A drop onto a field loads the file, as anywhere on the window; the field pastes nothing.
+    export TZ=Europe/Berlin LC_ALL=de_DE.UTF-8
+    first=$(make_file "first.txt" '2024-12-17 14:30:58')
+    dropped=$(make_file "dropped.txt" '2011-11-11 11:11:10')
+    start_copy app "$first"
+    await_main_window "$app"
+    expect_no_box "$app"
+    drop_at="156 106" drag_files "$main" "$dropped"
+    expect_no_box "$app"
+    activate "$main"
+    tab_to 7
+    expect_fields "11.11.2011 " "11:11:10" "11.11.2011 " "11:11:10"
     xdotool key Escape
     expect_exit "$app"
     ;;
