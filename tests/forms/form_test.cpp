@@ -1,12 +1,15 @@
 #include "forms/form.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFont>
 #include <QFontMetrics>
+#include <QMenu>
 #include <QMimeData>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <QWindow>
 #include <stdexcept>
 #include <string>
@@ -617,5 +620,98 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Exception of class NotAnException."}),
     [](const ::testing::TestParamInfo<ThrownRow>& row) { return std::string(row.param.name); });
 
+// ---- What the error box takes over, and the desktop's services -------------------------------
+
+enum class Holding { mouseGrab, popup };
+
+struct HoldingRow {
+  const char* name;
+  Holding holding;
+};
+
+class BoxOverInput : public FormTest, public ::testing::WithParamInterface<HoldingRow> {};
+
+// A failure while a control holds the mouse (a drag) or a menu is open: the box gets the input,
+// so that it can be answered.
+TEST_P(BoxOverInput, TheBoxTakesTheInputFromWhatHeldIt) {
+  TTestForm& form = makeTestForm();
+  showActive(form);
+  QMenu menu(&form);
+  menu.addAction(QStringLiteral("Eintrag"));
+  switch (GetParam().holding) {
+    case Holding::mouseGrab:
+      form.label()->grabMouse();
+      ASSERT_EQ(QWidget::mouseGrabber(), form.label());
+      break;
+    case Holding::popup:
+      menu.popup(form.mapToGlobal(QPoint(10, 10)));
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+      ASSERT_EQ(QApplication::activePopupWidget(), &menu);
+      break;
+  }
+  QWidget* grabberDuringBox = &form;
+  QWidget* popupDuringBox = &form;
+  whileBoxShown = [&](QMessageBox&) {
+    grabberDuringBox = QWidget::mouseGrabber();
+    popupDuringBox = QApplication::activePopupWidget();
+  };
+  reportFailure(QStringLiteral("Kaputt"));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(grabberDuringBox, nullptr);
+  EXPECT_EQ(popupDuringBox, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Holdings, BoxOverInput,
+                         ::testing::Values(HoldingRow{"MouseGrab", Holding::mouseGrab},
+                                           HoldingRow{"Popup", Holding::popup}),
+                         [](const ::testing::TestParamInfo<HoldingRow>& row) {
+                           return std::string(row.param.name);
+                         });
+
+// Takes the addresses that the desktop would open.
+class AddressCatcher : public QObject {
+  Q_OBJECT
+ public:
+  std::vector<QUrl> opened;
+
+ public Q_SLOTS:
+  void open(const QUrl& url) { opened.push_back(url); }
+};
+
+struct AddressRow {
+  const char* name;
+  const char* given;
+  const char* opened;
+};
+
+class OpenedAddress : public FormTest, public ::testing::WithParamInterface<AddressRow> {};
+
+// Without a hook the address goes to the desktop's handler of its scheme; an address without one
+// is a web address, as shells take it.
+TEST_P(OpenedAddress, ReachesTheDesktopsHandler) {
+  AddressCatcher catcher;
+  const QStringList schemes{QStringLiteral("http"), QStringLiteral("https")};
+  for (const QString& scheme : schemes) {
+    QDesktopServices::setUrlHandler(scheme, &catcher, "open");
+  }
+  openAddress(QString::fromUtf8(GetParam().given));
+  for (const QString& scheme : schemes) {
+    QDesktopServices::unsetUrlHandler(scheme);
+  }
+  ASSERT_EQ(catcher.opened.size(), 1u);
+  EXPECT_EQ(catcher.opened[0].toString().toStdString(), GetParam().opened);
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, OpenedAddress,
+                         ::testing::Values(AddressRow{"WithAScheme", "https://example.org/quillon",
+                                                      "https://example.org/quillon"},
+                                           AddressRow{"WithoutAScheme", "www.example.org/quillon",
+                                                      "http://www.example.org/quillon"}),
+                         [](const ::testing::TestParamInfo<AddressRow>& row) {
+                           return std::string(row.param.name);
+                         });
+
 }  // namespace
 }  // namespace quillon::test
+
+#include "form_test.moc"

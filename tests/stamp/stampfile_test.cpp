@@ -351,6 +351,19 @@ TEST(HoldFile, NeverWaitsForAnotherProcessToGiveUpItsLease) {
   EXPECT_EQ(handle, -1) << "another process has the file open";
 }
 
+// Root may write any file, so for root a file is writable by any one of its write bits: only a
+// file with none is read-only.
+TEST(HoldFile, ForRootAnyOneWriteBitIsEnough) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "only root may write a file through the group's or others' bit alone";
+  const TempDir dir;
+  for (const mode_t mode : {0200u, 0020u, 0002u}) {
+    const std::string path = writeFile(dir / ("mode" + std::to_string(mode)), "x", mode);
+    const Held held(path);
+    EXPECT_GT(held.handle(), 0) << "mode " << std::oct << mode;
+  }
+}
+
 // The unprivileged user and group that every Debian system has.
 constexpr uid_t kNobody = 65534;
 constexpr gid_t kNogroup = 65534;
