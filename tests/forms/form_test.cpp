@@ -569,19 +569,25 @@ TEST_F(FormTest, AFailingDropHandlerReachesTheErrorBox) {
 // ---- Failures in event handlers ----------------------------------------------------------------
 
 // An event handler of a control, not bound by a layout: what it throws is caught where the
-// application delivers the event, whatever its type.
-class ThrowingArea : public QWidget {
+// application delivers the event, whatever its type. (An event of its own: unwinding through the
+// delivery of an input event leaks what Qt allocated for it, as Qt is built without exceptions.)
+class ThrowingControl : public QWidget {
  public:
   using QWidget::QWidget;
-  std::function<void()> onPress;
-  int presses = 0;
+  static constexpr QEvent::Type kEvent = QEvent::User;
+  std::function<void()> onEvent;
+  int handled = 0;
 
  protected:
-  void mousePressEvent(QMouseEvent* /*event*/) override {
-    ++presses;
-    if (onPress) {
-      onPress();
+  bool event(QEvent* event) override {
+    if (event->type() != kEvent) {
+      return QWidget::event(event);
     }
+    ++handled;
+    if (onEvent) {
+      onEvent();
+    }
+    return true;
   }
 };
 
@@ -597,17 +603,18 @@ class EventHandlerFailure : public FormTest, public ::testing::WithParamInterfac
 
 TEST_P(EventHandlerFailure, ReachesTheErrorBoxAndTheFormGoesOn) {
   TTestForm& form = makeTestForm();
-  auto* area = new ThrowingArea(&form);
-  area->setGeometry(0, 0, 40, 40);
-  area->onPress = GetParam().raise;
+  auto* control = new ThrowingControl(&form);
+  control->onEvent = GetParam().raise;
   showActive(form);
-  QTest::mouseClick(area, Qt::LeftButton);
+  QCoreApplication::postEvent(control, new QEvent(ThrowingControl::kEvent));
+  QCoreApplication::processEvents();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text.toStdString(), GetParam().shown);
   EXPECT_TRUE(form.isVisible());
-  area->onPress = nullptr;
-  QTest::mouseClick(area, Qt::LeftButton);
-  EXPECT_EQ(area->presses, 2) << "the next event is delivered as usual";
+  control->onEvent = nullptr;
+  QCoreApplication::postEvent(control, new QEvent(ThrowingControl::kEvent));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(control->handled, 2) << "the next event is delivered as usual";
   EXPECT_EQ(boxes.size(), 1u);
 }
 
