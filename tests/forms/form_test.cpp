@@ -627,6 +627,69 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Exception of class NotAnException."}),
     [](const ::testing::TestParamInfo<ThrownRow>& row) { return std::string(row.param.name); });
 
+// ---- Terminate before the loop runs ---------------------------------------------------------
+
+// Runs a step when the widget is shown.
+class ShowWatch : public QObject {
+ public:
+  ShowWatch(QWidget& widget, std::function<void()> step) : widget_(widget), step_(std::move(step)) {
+    widget_.installEventFilter(this);
+  }
+  ~ShowWatch() override { widget_.removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      step_();
+    }
+    return false;
+  }
+
+ private:
+  QWidget& widget_;
+  std::function<void()> step_;
+};
+
+struct EarlyTerminateRow {
+  const char* name;
+  bool fromTheBox;  // from the error box of a failing OnShow, else from OnShow itself
+};
+
+class TerminateBeforeTheLoop : public FormTest,
+                               public ::testing::WithParamInterface<EarlyTerminateRow> {};
+
+// Terminate that comes while the main form is first shown (a SIGTERM while the box of a failed
+// load is up) ends run at once: the loop would wait for ever, with nothing left to end it.
+TEST_P(TerminateBeforeTheLoop, RunReturnsWithoutLooping) {
+  TTestForm& form = makeTestForm();
+  if (GetParam().fromTheBox) {
+    form.onShow = [] { throw std::runtime_error("Datei fehlt"); };
+    whileBoxShown = [this](QMessageBox&) { application().terminate(); };
+  } else {
+    form.onShow = [this] { application().terminate(); };
+  }
+  // Ends a loop that should not have run, so that the test fails rather than hangs. Armed when
+  // the form is shown, after OnShow and the error box's own loop.
+  bool looped = false;
+  QTimer deadline;
+  deadline.setSingleShot(true);
+  QObject::connect(&deadline, &QTimer::timeout, [&looped] {
+    looped = true;
+    QCoreApplication::exit(0);
+  });
+  const ShowWatch armOnShow(form, [&deadline] { deadline.start(0); });
+  application().run(kShowDefault);
+  EXPECT_FALSE(looped);
+  EXPECT_EQ(form.shows, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TerminateBeforeTheLoop,
+                         ::testing::Values(EarlyTerminateRow{"FromOnShow", false},
+                                           EarlyTerminateRow{"FromTheBoxOfAFailingOnShow", true}),
+                         [](const ::testing::TestParamInfo<EarlyTerminateRow>& row) {
+                           return std::string(row.param.name);
+                         });
+
 // ---- What the error box takes over, and the desktop's services -------------------------------
 
 enum class Holding { mouseGrab, popup };
