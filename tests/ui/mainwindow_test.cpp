@@ -804,5 +804,37 @@ INSTANTIATE_TEST_SUITE_P(Places, DropPlace,
                            return std::string(row.param.name);
                          });
 
+// ---- Letters in the read-only fields --------------------------------------------------------
+
+struct ReadOnlyRow {
+  const char* name;
+  const char* field;
+  const char* shown;
+};
+
+class ReadOnlyField : public MainWindowTest, public ::testing::WithParamInterface<ReadOnlyRow> {};
+
+// The original pair takes no text, so a letter typed there reaches the window: only Alt with it,
+// or a button with the focus, presses the button the letter marks. "e" alone closes nothing.
+TEST_P(ReadOnlyField, ALetterAlonePressesNoButton) {
+  const ReadOnlyRow& row = GetParam();
+  const std::string path = file("a.txt", {2024, 12, 17, 14, 30, 58});
+  start({path});
+  TEdit& field = control<TEdit>(row.field);
+  field.setFocus(Qt::TabFocusReason);
+  QTest::keyClick(&field, Qt::Key_E);
+  EXPECT_TRUE(Form1->isVisible());
+  EXPECT_FALSE(TApplication::instance()->terminated());
+  EXPECT_TRUE(isHeld(path));
+  EXPECT_EQ(field.text().toStdString(), row.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, ReadOnlyField,
+                         ::testing::Values(ReadOnlyRow{"OriginalDate", "Edit1", "17.12.2024 "},
+                                           ReadOnlyRow{"OriginalTime", "Edit2", "14:30:58"}),
+                         [](const ::testing::TestParamInfo<ReadOnlyRow>& row) {
+                           return std::string(row.param.name);
+                         });
+
 }  // namespace
 }  // namespace quillon
