@@ -1,6 +1,7 @@
 // A drag source for the end-to-end tests under X, in a process of its own: a window filling the
 // top left of the screen; pressing the mouse button on it starts a drag of text/uri-list naming
-// the files given on the command line (raw bytes, percent-encoded here), as a file manager does.
+// the files given on the command line (raw bytes, percent-encoded here), and of the same as
+// plain text, as a file manager does.
 // It runs until it is terminated and prints, one line each, what a script drives the drag by:
 //   pressed                  the press has come, the drag starts
 //   answer WINDOW ACCEPTED   the XDND target WINDOW answered a position: 1 it takes the drop, 0 not
@@ -110,6 +111,8 @@ class DragSource : public QWidget {
     auto* drag = new QDrag(this);
     auto* mime = new QMimeData;
     mime->setData(QStringLiteral("text/uri-list"), uriList);
+    // File managers offer the names as plain text too: a field that took drops would paste it.
+    mime->setText(QString::fromUtf8(uriList));
     drag->setMimeData(mime);
     const Qt::DropAction action = drag->exec(offer_.actions, offer_.proposed);
     if (action == Qt::MoveAction) {

@@ -7,7 +7,8 @@ add_executable(quillon_dragsource ${CMAKE_CURRENT_LIST_DIR}/dragsource.cpp)
 target_link_libraries(quillon_dragsource PRIVATE quillon_options Qt6::Widgets PkgConfig::XCB)
 
 foreach(scenario write-de write-en non-utf8-name refused-edits no-file missing-file folder
-    read-only-file drop-two drop-as-copy second-copy close-esc close-box close-exit qt-option-names
+    read-only-file drop-two drop-as-copy drop-on-edit second-copy close-esc close-box close-exit
+    qt-option-names
     double-dash info-box)
   add_test(NAME e2e.mainwindow.${scenario}
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/mainwindow.sh $<TARGET_FILE:quillon>

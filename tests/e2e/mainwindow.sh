@@ -224,6 +224,13 @@ drag_onto() {
   move_to "$target" 400 300
   client_of "$target" || fail "window $target is gone"
   local to_x=$((cx + cw / 2)) to_y=$((cy + 40))
+  # drop_at="X Y": the drop lands there in the layout's pixels (the window designed as 396 x 182),
+  # scaled to the client area as it is on the screen; else above the fields.
+  if [ -n "${drop_at:-}" ]; then
+    local at_x at_y
+    read -r at_x at_y <<<"$drop_at"
+    to_x=$((cx + at_x * cw / 396)) to_y=$((cy + at_y * ch / 182))
+  fi
   client_of "$source" || fail "the drag source's window is gone"
   local from_x=$((cx + cw / 2)) from_y=$((cy + ch / 2))
   xdotool mousemove "$from_x" "$from_y"
@@ -442,6 +449,22 @@ case $scenario in
           fail "$(basename "$file") has lost its contents after a drag offering $offer"
       done
     done
+    xdotool key Escape
+    expect_exit "$app"
+    ;;
+  drop-on-edit)
+    # A drop onto a field loads the file, as anywhere on the window; the field pastes nothing.
+    export TZ=Europe/Berlin LC_ALL=de_DE.UTF-8
+    first=$(make_file "first.txt" '2024-12-17 14:30:58')
+    dropped=$(make_file "dropped.txt" '2011-11-11 11:11:10')
+    start_copy app "$first"
+    await_main_window "$app"
+    expect_no_box "$app"
+    drop_at="156 106" drag_files "$main" "$dropped"
+    expect_no_box "$app"
+    activate "$main"
+    tab_to 7
+    expect_fields "11.11.2011 " "11:11:10" "11.11.2011 " "11:11:10"
     xdotool key Escape
     expect_exit "$app"
     ;;

@@ -1,17 +1,20 @@
 #include "forms/form.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFont>
 #include <QFontMetrics>
 #include <QIcon>
+#include <QMenu>
 #include <QMimeData>
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <QWindow>
 #include <stdexcept>
 #include <string>
@@ -70,16 +73,17 @@ TEST_F(FormTest, HaltDestroysTheFormsInTheReverseOrderOfTheirCreation) {
 
 TEST_F(FormTest, AFailingClickHandlerReachesTheErrorBoxOnceAndTheFormGoesOn) {
   TTestForm& form = makeTestForm();
+  form.onGo = [] { throw std::runtime_error("Kaputt"); };
+  // Connected after the layout's binding: the click goes on to it once the handler has failed,
+  // since the failure ends in the handler's own catch and unwinds no frame of Qt's.
   bool reachedAfterThrow = false;
-  form.onGo = [&] {
-    throw std::runtime_error("Kaputt");
-    reachedAfterThrow = true;
-  };
+  QObject::connect(form.goButton(), &QAbstractButton::clicked, &form,
+                   [&] { reachedAfterThrow = true; });
   showActive(form);
   QTest::mouseClick(form.goButton(), Qt::LeftButton);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, QStringLiteral("Kaputt."));
-  EXPECT_FALSE(reachedAfterThrow);
+  EXPECT_TRUE(reachedAfterThrow);
   EXPECT_TRUE(form.isVisible());
   QTest::mouseClick(form.goButton(), Qt::LeftButton);
   EXPECT_EQ(boxes.size(), 2u) << "a second failure shows a second box";
@@ -727,5 +731,222 @@ INSTANTIATE_TEST_SUITE_P(
                       Qt::LinkAction}),
     [](const ::testing::TestParamInfo<DropAnswerRow>& row) { return std::string(row.param.name); });
 
+// ---- Failures in event handlers ----------------------------------------------------------------
+
+// An event handler of a control, not bound by a layout: what it throws is caught where the
+// application delivers the event, whatever its type. (An event of its own: unwinding through the
+// delivery of an input event leaks what Qt allocated for it, as Qt is built without exceptions.)
+class ThrowingControl : public QWidget {
+ public:
+  using QWidget::QWidget;
+  static constexpr QEvent::Type kEvent = QEvent::User;
+  std::function<void()> onEvent;
+  int handled = 0;
+
+ protected:
+  bool event(QEvent* event) override {
+    if (event->type() != kEvent) {
+      return QWidget::event(event);
+    }
+    ++handled;
+    if (onEvent) {
+      onEvent();
+    }
+    return true;
+  }
+};
+
+struct NotAnException {};
+
+struct ThrownRow {
+  const char* name;
+  void (*raise)();
+  const char* shown;
+};
+
+class EventHandlerFailure : public FormTest, public ::testing::WithParamInterface<ThrownRow> {};
+
+TEST_P(EventHandlerFailure, ReachesTheErrorBoxAndTheFormGoesOn) {
+  TTestForm& form = makeTestForm();
+  auto* control = new ThrowingControl(&form);
+  control->onEvent = GetParam().raise;
+  showActive(form);
+  QCoreApplication::postEvent(control, new QEvent(ThrowingControl::kEvent));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text.toStdString(), GetParam().shown);
+  EXPECT_TRUE(form.isVisible());
+  control->onEvent = nullptr;
+  QCoreApplication::postEvent(control, new QEvent(ThrowingControl::kEvent));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(control->handled, 2) << "the next event is delivered as usual";
+  EXPECT_EQ(boxes.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Thrown, EventHandlerFailure,
+    ::testing::Values(ThrownRow{"StdException", [] { throw std::runtime_error("Kaputt"); },
+                                "Kaputt."},
+                      ThrownRow{"Int", [] { throw 42; }, "Exception of class int."},
+                      ThrownRow{"ClassOfItsOwn", [] { throw NotAnException{}; },
+                                "Exception of class NotAnException."}),
+    [](const ::testing::TestParamInfo<ThrownRow>& row) { return std::string(row.param.name); });
+
+// ---- Terminate before the loop runs ---------------------------------------------------------
+
+// Runs a step when the widget is shown.
+class ShowWatch : public QObject {
+ public:
+  ShowWatch(QWidget& widget, std::function<void()> step) : widget_(widget), step_(std::move(step)) {
+    widget_.installEventFilter(this);
+  }
+  ~ShowWatch() override { widget_.removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      step_();
+    }
+    return false;
+  }
+
+ private:
+  QWidget& widget_;
+  std::function<void()> step_;
+};
+
+struct EarlyTerminateRow {
+  const char* name;
+  bool fromTheBox;  // from the error box of a failing OnShow, else from OnShow itself
+};
+
+class TerminateBeforeTheLoop : public FormTest,
+                               public ::testing::WithParamInterface<EarlyTerminateRow> {};
+
+// Terminate that comes while the main form is first shown (a SIGTERM while the box of a failed
+// load is up) ends run at once: the loop would wait for ever, with nothing left to end it.
+TEST_P(TerminateBeforeTheLoop, RunReturnsWithoutLooping) {
+  TTestForm& form = makeTestForm();
+  if (GetParam().fromTheBox) {
+    form.onShow = [] { throw std::runtime_error("Datei fehlt"); };
+    whileBoxShown = [this](QMessageBox&) { application().terminate(); };
+  } else {
+    form.onShow = [this] { application().terminate(); };
+  }
+  // Ends a loop that should not have run, so that the test fails rather than hangs. Armed when
+  // the form is shown, after OnShow and the error box's own loop.
+  bool looped = false;
+  QTimer deadline;
+  deadline.setSingleShot(true);
+  QObject::connect(&deadline, &QTimer::timeout, [&looped] {
+    looped = true;
+    QCoreApplication::exit(0);
+  });
+  const ShowWatch armOnShow(form, [&deadline] { deadline.start(0); });
+  application().run(kShowDefault);
+  EXPECT_FALSE(looped);
+  EXPECT_EQ(form.shows, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TerminateBeforeTheLoop,
+                         ::testing::Values(EarlyTerminateRow{"FromOnShow", false},
+                                           EarlyTerminateRow{"FromTheBoxOfAFailingOnShow", true}),
+                         [](const ::testing::TestParamInfo<EarlyTerminateRow>& row) {
+                           return std::string(row.param.name);
+                         });
+
+// ---- What the error box takes over, and the desktop's services -------------------------------
+
+enum class Holding { mouseGrab, popup };
+
+struct HoldingRow {
+  const char* name;
+  Holding holding;
+};
+
+class BoxOverInput : public FormTest, public ::testing::WithParamInterface<HoldingRow> {};
+
+// A failure while a control holds the mouse (a drag) or a menu is open: the box gets the input,
+// so that it can be answered.
+TEST_P(BoxOverInput, TheBoxTakesTheInputFromWhatHeldIt) {
+  TTestForm& form = makeTestForm();
+  showActive(form);
+  QMenu menu(&form);
+  menu.addAction(QStringLiteral("Eintrag"));
+  switch (GetParam().holding) {
+    case Holding::mouseGrab:
+      form.label()->grabMouse();
+      ASSERT_EQ(QWidget::mouseGrabber(), form.label());
+      break;
+    case Holding::popup:
+      menu.popup(form.mapToGlobal(QPoint(10, 10)));
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+      ASSERT_EQ(QApplication::activePopupWidget(), &menu);
+      break;
+  }
+  QWidget* grabberDuringBox = &form;
+  QWidget* popupDuringBox = &form;
+  whileBoxShown = [&](QMessageBox&) {
+    grabberDuringBox = QWidget::mouseGrabber();
+    popupDuringBox = QApplication::activePopupWidget();
+  };
+  reportFailure(QStringLiteral("Kaputt"));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(grabberDuringBox, nullptr);
+  EXPECT_EQ(popupDuringBox, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Holdings, BoxOverInput,
+                         ::testing::Values(HoldingRow{"MouseGrab", Holding::mouseGrab},
+                                           HoldingRow{"Popup", Holding::popup}),
+                         [](const ::testing::TestParamInfo<HoldingRow>& row) {
+                           return std::string(row.param.name);
+                         });
+
+// Takes the addresses that the desktop would open.
+class AddressCatcher : public QObject {
+  Q_OBJECT
+ public:
+  std::vector<QUrl> opened;
+
+ public Q_SLOTS:
+  void open(const QUrl& url) { opened.push_back(url); }
+};
+
+struct AddressRow {
+  const char* name;
+  const char* given;
+  const char* opened;
+};
+
+class OpenedAddress : public FormTest, public ::testing::WithParamInterface<AddressRow> {};
+
+// Without a hook the address goes to the desktop's handler of its scheme; an address without one
+// is a web address, as shells take it.
+TEST_P(OpenedAddress, ReachesTheDesktopsHandler) {
+  AddressCatcher catcher;
+  const QStringList schemes{QStringLiteral("http"), QStringLiteral("https")};
+  for (const QString& scheme : schemes) {
+    QDesktopServices::setUrlHandler(scheme, &catcher, "open");
+  }
+  openAddress(QString::fromUtf8(GetParam().given));
+  for (const QString& scheme : schemes) {
+    QDesktopServices::unsetUrlHandler(scheme);
+  }
+  ASSERT_EQ(catcher.opened.size(), 1u);
+  EXPECT_EQ(catcher.opened[0].toString().toStdString(), GetParam().opened);
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, OpenedAddress,
+                         ::testing::Values(AddressRow{"WithAScheme", "https://example.org/quillon",
+                                                      "https://example.org/quillon"},
+                                           AddressRow{"WithoutAScheme", "www.example.org/quillon",
+                                                      "http://www.example.org/quillon"}),
+                         [](const ::testing::TestParamInfo<AddressRow>& row) {
+                           return std::string(row.param.name);
+                         });
+
 }  // namespace
 }  // namespace quillon::test
+
+#include "form_test.moc"

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "stamp/localeformats.h"
 #include "stamp/stamptext.h"
@@ -148,6 +150,54 @@ TEST_P(StampToTextTest, WritesDateAndTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, StampToTextTest, ::testing::ValuesIn(kTextRows),
+                         testing::RowName());
+
+// A short date that names the day, as some locales' do: each day of a week by its own name, and
+// a value before 1899-12-30 too (where the day count runs below zero).
+struct DayNameRow {
+  const char* name;
+  const char* datePattern;
+  const char* timePattern;
+  Stamp first;  // seven days from here
+  const char* firstExpected;
+  const char* lastExpected;
+};
+
+class StampToTextDayNames : public ::testing::TestWithParam<DayNameRow> {
+ protected:
+  testing::FormatsFixture fixture_;
+};
+
+TEST_P(StampToTextDayNames, NameEachDayOfTheWeek) {
+  const DayNameRow& row = GetParam();
+  localeFormats = testing::formatsOf(testing::Formats::dayMonthYear24);
+  localeFormats.dateShortPattern = row.datePattern;
+  localeFormats.timeLongPattern = row.timePattern;
+  EXPECT_EQ(stampToText(row.first), row.firstExpected);
+  std::vector<std::string> names;
+  for (int day = 0; day < 7; ++day) {
+    const std::string text = stampToText(row.first + day);
+    names.push_back(text.substr(0, text.find(' ')));
+  }
+  EXPECT_EQ(stampToText(row.first + 6), row.lastExpected);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(std::unique(names.begin(), names.end()), names.end()) << "a name twice in one week";
+}
+
+const DayNameRow kDayNameRows[] = {
+    // 16 December 2024 was a Monday.
+    {"AbbrevInTheDate", "ddd dd/mm/yyyy", "hh:mm:ss", at(2024, 12, 16, 14, 30, 58),
+     "Mo 16.12.2024 14:30:58", "So 22.12.2024 14:30:58"},
+    {"NameInTheDate", "dddd d/m/yyyy", "hh:mm:ss", at(2024, 12, 16), "Montag 16.12.2024",
+     "Sonntag 22.12.2024"},
+    {"NameInTheTimeOnly", "dd/mm/yyyy", "hh:mm:ss aaaa", at(2024, 12, 16, 9),
+     "16.12.2024 09:00:00 Montag", "22.12.2024 09:00:00 Sonntag"},
+    // 1 January 1800 was a Wednesday.
+    {"BeforeTheCountBegins", "ddd dd/mm/yyyy", "hh:mm:ss", at(1800, 1, 1), "Mi 01.01.1800",
+     "Di 07.01.1800"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Texts, StampToTextDayNames, ::testing::ValuesIn(kDayNameRows),
                          testing::RowName());
 
 struct SplitRow {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <time.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -181,9 +180,96 @@ TEST(SkippedHour, EveryTimeInItMovesForwardByTheSkip) {
   }
 }
 
-// The earlier resolution of a local time, which sampled the offsets once an hour across 26 hours
-// on either side and checked every instant they give: slow, but plainly right under the one
-// assumption that zones do not change twice within an hour. The quick one must agree with it.
+// Zones whose rules are written out in TZ (no tzdata needed) with two changes within a day of
+// each other, which one change cannot explain: the offsets at the ends of the window around the
+// time agree, and the time is resolved by sampling the whole window. The answers follow from the
+// rules by hand (and agree with zdump).
+struct ScanRow {
+  const char* name;
+  const char* zone;
+  CivilTime local;
+  std::int64_t expected;  // seconds since 1970-01-01 UTC
+};
+
+class TwoChangesInADay : public testing::TestWithParam<ScanRow> {};
+
+TEST_P(TwoChangesInADay, FollowTheOffsetInForce) {
+  const ScanRow& row = GetParam();
+  const ZoneGuard zone(row.zone);
+  EXPECT_EQ(instantOfLocalTime(row.local, std::nullopt), row.expected);
+  EXPECT_EQ(instantOfLocalTime(row.local, row.expected + 1), row.expected);
+}
+
+// One day of summer time, 2024-04-10 00:00 UTC (00:00 becomes 01:00) to 23:00 UTC (24:00 becomes
+// 23:00).
+constexpr char kOneDayOfSummerTime[] = "AAA0BBB-1,J100/0,J101/0";
+// Half an hour of summer time from 2024-04-10 02:00 (to 02:30) to 14:00 (back to 13:30).
+constexpr char kHalfAnHourForHalfADay[] = "AAA-10:30BBB-11,J100/2,J100/14";
+// Summer time over the new year: 2024-12-31 12:00 (to 13:00) to 2025-01-01 12:00 (back to 11:00).
+constexpr char kOverTheNewYear[] = "AAA3BBB2,J365/12,J1/12";
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, TwoChangesInADay,
+    testing::Values(
+        ScanRow{"midday_of_the_summer_day",
+                kOneDayOfSummerTime,
+                {2024, 4, 10, 12, 0, 0},
+                1'712'746'800},
+        ScanRow{"skipped_time_takes_the_offset_before",
+                kOneDayOfSummerTime,
+                {2024, 4, 10, 0, 30, 0},
+                1'712'709'000},
+        ScanRow{
+            "half_hour_summer_time", kHalfAnHourForHalfADay, {2024, 4, 10, 8, 0, 0}, 1'712'696'400},
+        ScanRow{"half_hour_skip_takes_the_offset_before",
+                kHalfAnHourForHalfADay,
+                {2024, 4, 10, 2, 15, 0},
+                1'712'677'500},
+        ScanRow{"new_years_midnight_in_summer_time",
+                kOverTheNewYear,
+                {2025, 1, 1, 0, 0, 0},
+                1'735'696'800},
+        ScanRow{"skip_on_new_years_eve", kOverTheNewYear, {2024, 12, 31, 12, 30, 0}, 1'735'659'000},
+        // At the calendar's edges one end of the window lies outside it and cannot be converted.
+        ScanRow{"last_hour_of_the_calendar", "UTC", {9999, 12, 31, 23, 0, 0}, 253'402'297'200},
+        ScanRow{"first_hour_of_the_calendar", "UTC", {1, 1, 1, 0, 30, 0}, -62'135'595'000}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// The zone's offset from UTC at an instant, as the C library reports it.
+long gmtOffsetAt(std::int64_t instant) {
+  const std::time_t t = instant;
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return tm.tm_gmtoff;
+}
+
+struct OffsetChange {
+  std::int64_t at;  // the first second of the new offset
+  long before;
+  long after;
+};
+
+// Every change of offset in [from, to): found once an hour (zones do not change twice within an
+// hour) and narrowed to its second by halving.
+std::vector<OffsetChange> changesBetween(std::int64_t from, std::int64_t to) {
+  std::vector<OffsetChange> changes;
+  for (std::int64_t t = from; t < to; t += 3'600) {
+    const long before = gmtOffsetAt(t);
+    const long after = gmtOffsetAt(t + 3'600);
+    if (before == after)
+      continue;
+    std::int64_t low = t;           // shows the offset before
+    std::int64_t high = t + 3'600;  // shows the offset after
+    while (high - low > 1) {
+      const std::int64_t middle = low + (high - low) / 2;
+      (gmtOffsetAt(middle) == before ? low : high) = middle;
+    }
+    changes.push_back({high, before, after});
+  }
+  return changes;
+}
+
+// The local time's fields read as if they were UTC.
 std::int64_t naiveSecondsOf(const CivilTime& local) {
   namespace chr = std::chrono;
   const chr::sys_days day = chr::year{local.year} / local.month / local.day;
@@ -191,40 +277,32 @@ std::int64_t naiveSecondsOf(const CivilTime& local) {
          local.minute * 60 + local.second;
 }
 
-std::optional<std::int64_t> instantByHourlyScan(const CivilTime& local,
-                                                std::optional<std::int64_t> current) {
-  constexpr std::int64_t kBoundHours = 26;
-  const std::int64_t wanted = naiveSecondsOf(local);
-  std::vector<std::int64_t> offsets;
-  std::optional<std::int64_t> offsetBefore;
-  for (std::int64_t k = -kBoundHours; k <= kBoundHours; ++k) {
-    const std::int64_t sample = wanted + k * 3'600;
-    const std::optional<CivilTime> shown = localTimeAt(sample);
-    if (!shown)
-      continue;
-    const std::int64_t offset = naiveSecondsOf(*shown) - sample;
-    if (naiveSecondsOf(*shown) < wanted)
-      offsetBefore = offset;
-    if (std::find(offsets.begin(), offsets.end(), offset) == offsets.end())
-      offsets.push_back(offset);
-  }
+// What a local time resolves to, worked out from the changes alone: between two changes the
+// offset is constant, so the instants that show the time are those naive - offset that lie in the
+// stretch of their offset. `changes` holds every change within a day of the time.
+std::optional<std::int64_t> expectedInstant(const std::vector<OffsetChange>& changes,
+                                            std::int64_t naive,
+                                            std::optional<std::int64_t> current) {
   std::vector<std::int64_t> instants;
-  for (const std::int64_t offset : offsets) {
-    const std::optional<CivilTime> shown = localTimeAt(wanted - offset);
-    if (shown && naiveSecondsOf(*shown) == wanted)
-      instants.push_back(wanted - offset);
+  for (std::size_t i = 0; i <= changes.size(); ++i) {
+    const long offset = i == 0 ? changes.front().before : changes[i - 1].after;
+    const std::int64_t candidate = naive - offset;
+    const bool afterStart = i == 0 || candidate >= changes[i - 1].at;
+    const bool beforeEnd = i == changes.size() || candidate < changes[i].at;
+    if (afterStart && beforeEnd)
+      instants.push_back(candidate);
   }
-  std::sort(instants.begin(), instants.end());
   if (instants.empty()) {
-    if (!offsetBefore)
-      return std::nullopt;
-    return wanted - *offsetBefore;
-  }
-  if (current) {
-    for (const std::int64_t instant : instants) {
-      if (*current - instant >= 0 && *current - instant < 2)
-        return instant;
+    // Skipped: the clocks jumped over it at a change, and the offset before that change counts.
+    for (const OffsetChange& change : changes) {
+      if (change.at + change.before <= naive && naive < change.at + change.after)
+        return naive - change.before;
     }
+    return std::nullopt;
+  }
+  for (const std::int64_t instant : instants) {
+    if (current && *current - instant >= 0 && *current - instant < 2)
+      return instant;
   }
   return instants.front();
 }
@@ -235,31 +313,26 @@ struct ZoneYears {
   std::vector<int> years;
 };
 
-class AgreesWithTheHourlyScan : public testing::TestWithParam<ZoneYears> {};
+class AgreesWithTheChanges : public testing::TestWithParam<ZoneYears> {};
 
-// Every 15 minutes over the local days around each change of offset in the given years (found by
-// asking the zone once an hour through the year), with no current time and with current times on
-// and beside each instant the time can have.
-TEST_P(AgreesWithTheHourlyScan, AroundEveryChangeOfTheYears) {
+// Every 15 minutes over the local days around each change of offset in the given years, with no
+// current time and with current times on and beside each instant the time can have.
+TEST_P(AgreesWithTheChanges, AroundEveryChangeOfTheYears) {
   const ZoneYears& row = GetParam();
   const ZoneGuard zone(row.zone);
-  const auto offsetAt = [](std::int64_t instant) {
-    const std::time_t t = instant;
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return tm.tm_gmtoff;
-  };
-  int changes = 0;
+  int walked = 0;
   for (const int year : row.years) {
     const auto startOfYear = [](int y) { return CivilTime{static_cast<std::uint16_t>(y), 1, 1}; };
     const std::int64_t start = naiveSecondsOf(startOfYear(year)) - 86'400;
     const std::int64_t end = naiveSecondsOf(startOfYear(year + 1)) + 86'400;
-    for (std::int64_t t = start; t < end; t += 3'600) {
-      if (offsetAt(t) == offsetAt(t + 3'600))
+    // A week more on either side, so that the days walked see every change near them.
+    const std::vector<OffsetChange> changes = changesBetween(start - 7 * 86'400, end + 7 * 86'400);
+    for (const OffsetChange& change : changes) {
+      if (change.at < start || change.at >= end)
         continue;
-      ++changes;
+      ++walked;
       // From the local midnight two days before the change to two days after it.
-      const std::optional<CivilTime> changeDay = localTimeAt(t);
+      const std::optional<CivilTime> changeDay = localTimeAt(change.at);
       ASSERT_TRUE(changeDay.has_value());
       const std::int64_t first =
           naiveSecondsOf({changeDay->year, changeDay->month, changeDay->day, 0, 0, 0}) - 2 * 86'400;
@@ -274,23 +347,23 @@ TEST_P(AgreesWithTheHourlyScan, AroundEveryChangeOfTheYears) {
                               static_cast<std::uint16_t>(tm.tm_hour),
                               static_cast<std::uint16_t>(tm.tm_min),
                               static_cast<std::uint16_t>(tm.tm_sec)};
-        const std::optional<std::int64_t> plain = instantByHourlyScan(local, std::nullopt);
+        const std::optional<std::int64_t> plain = expectedInstant(changes, naive, std::nullopt);
+        ASSERT_TRUE(plain.has_value()) << row.zone << ' ' << naive;
         ASSERT_EQ(instantOfLocalTime(local, std::nullopt), plain)
             << row.zone << ' ' << naive << " without a current time";
-        ASSERT_TRUE(plain.has_value());
         for (const std::int64_t shift : {0, 1, 2, -1, 1'800, 1'801, 3'600, 3'601, 7'200, -3'600}) {
           const std::int64_t current = *plain + shift;
-          ASSERT_EQ(instantOfLocalTime(local, current), instantByHourlyScan(local, current))
+          ASSERT_EQ(instantOfLocalTime(local, current), expectedInstant(changes, naive, current))
               << row.zone << ' ' << naive << " with the current time " << current;
         }
       }
     }
   }
-  EXPECT_GT(changes, 0) << "the years hold no change of offset in " << row.zone;
+  EXPECT_GT(walked, 0) << "the years hold no change of offset in " << row.zone;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Zones, AgreesWithTheHourlyScan,
+    Zones, AgreesWithTheChanges,
     testing::Values(
         ZoneYears{"berlin", "Europe/Berlin", {1980, 1996, 2024, 2060}},
         ZoneYears{"new_york", "America/New_York", {1974, 2006, 2007, 2024, 2099}},

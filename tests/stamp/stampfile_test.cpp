@@ -306,6 +306,64 @@ INSTANTIATE_TEST_SUITE_P(Opens, HoldWhileOpenElsewhere,
                                          OpenRow{"for_reading", O_RDONLY}),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// ---------------------------------------------------------------------------------------------
+// Loading never waits on another process.
+
+// How long the kernel lets a lease holder take before it breaks the lease itself.
+int leaseBreakSeconds() {
+  int seconds = 45;  // the kernel's default
+  std::ifstream("/proc/sys/fs/lease-break-time") >> seconds;
+  return seconds;
+}
+
+volatile std::sig_atomic_t deadlinePassed = 0;
+
+// Another process holds a lease on the file and, as a file server may, does not give it up when
+// told to: an open that waited for the lease would keep the window frozen until the kernel broke
+// it. A FIFO needs no such test: the probe refuses it before anything is opened.
+TEST(HoldFile, NeverWaitsForAnotherProcessToGiveUpItsLease) {
+  constexpr unsigned kDeadlineSeconds = 10;
+  if (leaseBreakSeconds() <= static_cast<int>(kDeadlineSeconds))
+    GTEST_SKIP() << "leases are broken within " << leaseBreakSeconds() << " s here";
+  const TempDir dir;
+  const std::string path = writeFile(dir / "file", "x");
+  const OtherProcess other([&] {
+    signal(SIGIO, SIG_IGN);  // the notice of the break changes nothing
+    const int fd = open(path.c_str(), O_RDONLY);
+    return fcntl(fd, F_SETLEASE, F_RDLCK) == 0 ? 'y' : 'n';
+  });
+  if (other.result() != 'y')
+    GTEST_SKIP() << "no lease can be taken on " << dir.path();
+
+  // Should the open wait, the alarm ends the wait (no SA_RESTART) rather than the test hanging.
+  deadlinePassed = 0;
+  struct sigaction onAlarm {};
+  onAlarm.sa_handler = [](int) { deadlinePassed = 1; };
+  sigemptyset(&onAlarm.sa_mask);
+  struct sigaction previous {};
+  sigaction(SIGALRM, &onAlarm, &previous);
+  alarm(kDeadlineSeconds);
+  const FileHandle handle = holdFile(path);
+  alarm(0);
+  sigaction(SIGALRM, &previous, nullptr);
+  releaseFile(handle);
+  EXPECT_FALSE(deadlinePassed) << "holdFile waited for the lease to be given up";
+  EXPECT_EQ(handle, -1) << "another process has the file open";
+}
+
+// Root may write any file, so for root a file is writable by any one of its write bits: only a
+// file with none is read-only.
+TEST(HoldFile, ForRootAnyOneWriteBitIsEnough) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "only root may write a file through the group's or others' bit alone";
+  const TempDir dir;
+  for (const mode_t mode : {0200u, 0020u, 0002u}) {
+    const std::string path = writeFile(dir / ("mode" + std::to_string(mode)), "x", mode);
+    const Held held(path);
+    EXPECT_GT(held.handle(), 0) << "mode " << std::oct << mode;
+  }
+}
+
 // The unprivileged user and group that every Debian system has.
 constexpr uid_t kNobody = 65534;
 constexpr gid_t kNogroup = 65534;

@@ -931,5 +931,102 @@ TEST_F(MainWindowTest, ResizingKeepsThePanelAlongTheBottomAndEverythingElseInPla
   EXPECT_EQ(control<TEdit>("Edit2").geometry(), QRect(240, 64, 121, 21)) << "nothing stretches";
 }
 
+// ---- Drops anywhere on the window
+// ----------------------------------------------------------------
+
+struct DropPlaceRow {
+  const char* name;
+  const char* control;
+};
+
+// The drop as the window system hands it over: to the window at a point, which passes it on to
+// the control there, or to the first of its parents that takes drops. The file comes as file
+// managers offer it, as a uri-list and as plain text.
+class DropPlace : public MainWindowTest, public ::testing::WithParamInterface<DropPlaceRow> {
+ protected:
+  bool dropOnto(const QWidget& control, const std::string& uri) {
+    QMimeData data;
+    data.setData(QStringLiteral("text/uri-list"), QByteArray::fromStdString(uri + "\r\n"));
+    data.setText(QString::fromStdString(uri));
+    const QPoint where = control.mapTo(Form1, control.rect().center());
+    QWindow* window = Form1->windowHandle();
+    QDragEnterEvent enter(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &enter);
+    QDragMoveEvent move(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &move);
+    if (!move.isAccepted()) {
+      QDragLeaveEvent leave;
+      QCoreApplication::sendEvent(window, &leave);
+      return false;
+    }
+    QDropEvent dropped(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &dropped);
+    QCoreApplication::processEvents();
+    return dropped.isAccepted();
+  }
+};
+
+TEST_P(DropPlace, LoadsTheFileAndPastesNothing) {
+  const std::string first = file("a.txt", {2024, 12, 17, 14, 30, 58});
+  const std::string dropped = file("b.txt", {2010, 6, 1, 8, 0, 0});
+  start({first});
+  QWidget& target = control<QWidget>(GetParam().control);
+  EXPECT_TRUE(dropOnto(target, fileUri(dropped))) << "the window takes the drop";
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(text("Label1").toStdString(), dropped);
+  std::vector<std::string> fields;
+  for (const QString& field : fieldTexts()) {
+    fields.push_back(field.toStdString());
+  }
+  EXPECT_EQ(fields,
+            (std::vector<std::string>{"01.06.2010 ", "08:00:00", "01.06.2010 ", "08:00:00"}));
+  EXPECT_TRUE(isHeld(dropped));
+  EXPECT_FALSE(isHeld(first));
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, DropPlace,
+                         ::testing::Values(DropPlaceRow{"OnThePath", "Label1"},
+                                           DropPlaceRow{"OnTheOriginalDate", "Edit1"},
+                                           DropPlaceRow{"OnTheOriginalTime", "Edit2"},
+                                           DropPlaceRow{"OnTheDateToWrite", "Edit3"},
+                                           DropPlaceRow{"OnTheTimeToWrite", "Edit4"},
+                                           DropPlaceRow{"OnTheButtonPanel", "Panel1"},
+                                           DropPlaceRow{"OnAButton", "BitBtn3"}),
+                         [](const ::testing::TestParamInfo<DropPlaceRow>& row) {
+                           return std::string(row.param.name);
+                         });
+
+// ---- Letters in the read-only fields --------------------------------------------------------
+
+struct ReadOnlyRow {
+  const char* name;
+  const char* field;
+  const char* shown;
+};
+
+class ReadOnlyField : public MainWindowTest, public ::testing::WithParamInterface<ReadOnlyRow> {};
+
+// The original pair takes no text, so a letter typed there reaches the window: only Alt with it,
+// or a button with the focus, presses the button the letter marks. "e" alone closes nothing.
+TEST_P(ReadOnlyField, ALetterAlonePressesNoButton) {
+  const ReadOnlyRow& row = GetParam();
+  const std::string path = file("a.txt", {2024, 12, 17, 14, 30, 58});
+  start({path});
+  TEdit& field = control<TEdit>(row.field);
+  field.setFocus(Qt::TabFocusReason);
+  QTest::keyClick(&field, Qt::Key_E);
+  EXPECT_TRUE(Form1->isVisible());
+  EXPECT_FALSE(TApplication::instance()->terminated());
+  EXPECT_TRUE(isHeld(path));
+  EXPECT_EQ(field.text().toStdString(), row.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, ReadOnlyField,
+                         ::testing::Values(ReadOnlyRow{"OriginalDate", "Edit1", "17.12.2024 "},
+                                           ReadOnlyRow{"OriginalTime", "Edit2", "14:30:58"}),
+                         [](const ::testing::TestParamInfo<ReadOnlyRow>& row) {
+                           return std::string(row.param.name);
+                         });
+
 }  // namespace
 }  // namespace quillon
