@@ -973,7 +973,7 @@ TEST_P(DropPlace, LoadsTheFileAndPastesNothing) {
   QWidget& target = control<QWidget>(GetParam().control);
   EXPECT_TRUE(dropOnto(target, fileUri(dropped))) << "the window takes the drop";
   EXPECT_TRUE(boxes.empty());
-  EXPECT_EQ(text("Label1").toStdString(), dropped);
+  EXPECT_EQ(labelReads().toStdString(), dropped);
   std::vector<std::string> fields;
   for (const QString& field : fieldTexts()) {
     fields.push_back(field.toStdString());
