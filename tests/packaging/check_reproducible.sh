@@ -68,8 +68,8 @@ need "no stack protector" '__stack_chk_fail' "$(nm -D "$bin")"
 need "no fortified libc calls" '__[a-z]*_chk@' "$(nm -D "$bin")"
 if readelf -S "$bin" | grep -q '\.comment'; then echo "quillon: has a .comment section"; fail=1; fi
 if grep -aqF -e "$work" -e "$src" "$bin"; then echo "quillon: contains a build path"; fail=1; fi
-# The packaged program starts and loads a file (link-time optimisation with the wrong code model
-# once made it crash inside Qt's start): it holds the file, and ends with 0 when told to.
+# The packaged program starts and loads a file (an optimised build with the wrong code model
+# crashes inside Qt's start): it holds the file, and ends with 0 when told to.
 touch "$work/loaded"
 QT_QPA_PLATFORM=offscreen "$bin" "$work/loaded" >"$work/run.log" 2>&1 &
 pid=$!
