@@ -16,13 +16,7 @@ fuse_daemons=()
 
 mounts_cleanup() {
   local pid point loop
-  for pid in "${pids[@]}"; do
-    kill "$pid" 2>/dev/null || true
-  done
-  for pid in "${pids[@]}"; do
-    wait "$pid" 2>/dev/null || true
-  done
-  pids=()
+  end_programs
   if [ -n "$mounted" ] && mountpoint -q "$mounted"; then
     # A lazy unmount where a program still has a file open there: the mount leaves the tree now.
     umount "$mounted" 2>/dev/null || umount -l "$mounted" 2>/dev/null || true

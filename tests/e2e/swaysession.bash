@@ -27,19 +27,8 @@ fail() {
   local name=${test_name:-sway session}
   echo "FAIL: $name: $*" >&2
   [ -n "${SWAYSOCK:-}" ] && screenshot "${name// /-}-failure"
-  local log
-  for log in "$work"/*.stderr; do
-    if [ -s "$log" ]; then
-      echo "--- $(basename "$log"):" >&2
-      tail -n 40 "$log" >&2
-    fi
-  done
-  for log in "$work"/*.stdout; do
-    if [ -s "$log" ]; then
-      echo "--- $(basename "$log"):" >&2
-      tail -n 20 "$log" >&2
-    fi
-  done
+  # Before xsession.bash is sourced (while the test user is made) there are no logs yet.
+  if declare -F show_logs >/dev/null; then show_logs stdout; fi
   exit 1
 }
 

@@ -13,13 +13,7 @@ source "$here/xsession.bash"
 
 fail() {
   echo "FAIL: wayland $scenario: $*" >&2
-  local log
-  for log in "$work"/*.stderr; do
-    if [ -s "$log" ]; then
-      echo "--- $(basename "$log"):" >&2
-      tail -n 40 "$log" >&2
-    fi
-  done
+  show_logs
   exit 1
 }
 

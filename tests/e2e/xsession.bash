@@ -12,7 +12,8 @@ export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$xsession_dir/l
 work=$(mktemp -d)
 pids=()
 
-xsession_cleanup() {
+# Ends the programs the test started, and waits for them.
+end_programs() {
   local pid
   for pid in "${pids[@]}"; do
     kill "$pid" 2>/dev/null || true
@@ -20,6 +21,30 @@ xsession_cleanup() {
   for pid in "${pids[@]}"; do
     wait "$pid" 2>/dev/null || true
   done
+  pids=()
+}
+
+# The ends of the programs' logs on standard error, for a failure's report: the last 40 lines of
+# each standard error, and with "stdout" the last 20 of each standard output too.
+show_logs() {
+  local log
+  for log in "$work"/*.stderr; do
+    if [ -s "$log" ]; then
+      echo "--- $(basename "$log"):" >&2
+      tail -n 40 "$log" >&2
+    fi
+  done
+  [ "${1:-}" = stdout ] || return 0
+  for log in "$work"/*.stdout; do
+    if [ -s "$log" ]; then
+      echo "--- $(basename "$log"):" >&2
+      tail -n 20 "$log" >&2
+    fi
+  done
+}
+
+xsession_cleanup() {
+  end_programs
   chmod -R u+w "$work" 2>/dev/null || true
   rm -rf "$work"
 }
