@@ -11,9 +11,9 @@
 cmake_policy(PUSH)
 cmake_policy(VERSION 3.25)
 
-# One argument of an Exec line, as the desktop entry specification reads it: quoted where it
-# holds a reserved character, with ", `, $ and \ escaped inside the quotes; % doubled (it would
-# start a field code); and every \ then doubled again, as a string value's escape.
+# One argument of an Exec line, as the freedesktop.org desktop entry format reads it: quoted
+# where it holds a reserved character, with ", `, $ and \ escaped inside the quotes; % doubled
+# (it would start a field code); and every \ then doubled again, as a string value's escape.
 function(quillon_exec_argument text out)
   if(text MATCHES "[ \t\"'\\\\><~|&;$*?#()`]")
     string(REGEX REPLACE "([\"`$\\\\])" "\\\\\\1" text "${text}")

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 # Reads the installed desktop entry and KDE service menu as the desktop does when it starts them
-# (a key file's string, then split as a shell would, by the desktop entry specification) and
-# checks that both start PROGRAM with the file, and that TryExec names it. Then asks GLib, with
+# (a key file's string, then split as a shell would, by the freedesktop.org desktop entry format)
+# and checks that both start PROGRAM with the file, and that TryExec names it. Then asks GLib, with
 # PATH as given, whether it takes the entry at all: it drops one whose TryExec it cannot find.
 # Usage: check_exec.py ENTRY SERVICE_MENU PROGRAM PATH
 #   PROGRAM: the program's name alone, or its full path
