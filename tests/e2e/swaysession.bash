@@ -143,12 +143,7 @@ EOF
   read -r layout_width layout_height < <(sway_msg -t get_outputs -r | jq -r \
     '[(map(.rect.x + .rect.width) | max), (map(.rect.y + .rect.height) | max)] | @tsv') || true
   [ "${layout_width:-0}" -gt 0 ] || fail "sway has no output"
-  dbus-daemon --session --nofork --print-address=3 3>"$work/bus" >"$work/dbus.stdout" \
-    2>"$work/dbus.stderr" &
-  pids+=($!)
-  await 300 test -s "$work/bus" || fail "dbus-daemon did not start"
-  DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
-  export DBUS_SESSION_BUS_ADDRESS
+  start_session_bus
 }
 
 seat_has_pointer() { sway_msg -t get_seats | jq -e '.[0].capabilities > 0' >/dev/null; }

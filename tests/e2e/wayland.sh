@@ -33,12 +33,7 @@ start_wayland_session() {
   # As a Wayland session's login sets them; Qt takes Wayland by XDG_SESSION_TYPE.
   export WAYLAND_DISPLAY="$socket" XDG_SESSION_TYPE=wayland
   # The accessibility bus is started on demand by this session bus (org.a11y.Bus).
-  dbus-daemon --session --nofork --print-address=3 3>"$work/bus" >"$work/dbus.stdout" \
-    2>"$work/dbus.stderr" &
-  pids+=($!)
-  await 300 test -s "$work/bus" || fail "dbus-daemon did not start"
-  DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
-  export DBUS_SESSION_BUS_ADDRESS
+  start_session_bus
 }
 
 # A sound server with a null sink; $work/sink.raw records what the sink plays from now on.

@@ -43,6 +43,16 @@ show_logs() {
   done
 }
 
+# Starts a D-Bus session bus of the test's own and exports its address.
+start_session_bus() {
+  dbus-daemon --session --nofork --print-address=3 3>"$work/bus" >"$work/dbus.stdout" \
+    2>"$work/dbus.stderr" &
+  pids+=($!)
+  await 300 test -s "$work/bus" || fail "dbus-daemon did not start"
+  DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
+  export DBUS_SESSION_BUS_ADDRESS
+}
+
 xsession_cleanup() {
   end_programs
   chmod -R u+w "$work" 2>/dev/null || true
