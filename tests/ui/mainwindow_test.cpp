@@ -213,18 +213,20 @@ class MainWindowTest : public ::testing::Test {
     }
     return control<TEdit>(name).text();
   }
-  // What the path label reads: its text without the isolates that lay each part between the
-  // slashes out left to right. Every part must be isolated so, and no other bidirectional
-  // control may be left in it.
+  // What the path label reads: its text without the marks that lay it out left to right. The
+  // line must start with a left-to-right mark and every part between the slashes must be
+  // embedded left to right; no other bidirectional control may be left in it.
   QString labelReads() const {
     const QString laidOut = control<TLabel>("Label1").text();
-    QStringList parts = laidOut.split(u'/');
+    EXPECT_TRUE(laidOut.startsWith(QChar(0x200E)))
+        << "no left-to-right mark first in " << laidOut.toStdString();
+    QStringList parts = laidOut.mid(1).split(u'/');
     for (QString& part : parts) {
       if (part.isEmpty()) {
         continue;
       }
-      EXPECT_TRUE(part.size() >= 2 && part.front() == QChar(0x2066) && part.back() == QChar(0x2069))
-          << "a part not isolated left to right in " << laidOut.toStdString();
+      EXPECT_TRUE(part.size() >= 2 && part.front() == QChar(0x202A) && part.back() == QChar(0x202C))
+          << "a part not embedded left to right in " << laidOut.toStdString();
       part = part.mid(1, part.size() - 2);
       EXPECT_FALSE(std::any_of(part.begin(), part.end(), isBidiControl))
           << "a bidirectional control left in " << laidOut.toStdString();
@@ -617,7 +619,7 @@ class LayoutDirectionGuard {
 };
 
 // Where the label draws each piece of its text, in the text's order: the glyph origins of every
-// slash and of every part between them (isolates left out), as the label lays out the line.
+// slash and of every part between them (the marks left out), as the label lays out the line.
 struct Piece {
   qreal left;
   qreal right;
@@ -626,7 +628,7 @@ std::vector<Piece> piecesAsDrawn(const TLabel& label) {
   const QString text = label.text();
   QTextLayout layout(text, label.font());
   QTextOption option;
-  // The direction a plain-text label takes: that of the first strong character outside isolates.
+  // The direction a plain-text label takes: that of its first strong character.
   option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
   layout.setTextOption(option);
   layout.beginLayout();

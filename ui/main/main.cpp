@@ -44,14 +44,19 @@ QString readableName(const std::string& bytes) {
   return readable;
 }
 
-// The same laid out left to right whatever it holds: each part between the slashes is isolated
-// left to right (LRI ... PDI), so that right-to-left text in one part reads in its own place and
-// never carries its neighbours or the slashes with it. Nothing outside the isolates is strong,
-// so the label takes the line itself as left to right too.
+// The same laid out left to right whatever it holds: a left-to-right mark first, so that the
+// line is left to right, and each part between the slashes embedded left to right (LRE ... PDF),
+// so that right-to-left text in one part reads in its own place and never carries its
+// neighbours or the slashes with it. Isolates (LRI ... PDI) would do the same, but the common
+// desktop fonts (DejaVu among them) have no glyph for them, and Qt then looks for one through
+// every fallback font that fontconfig lists each time the label is laid out; the marks used
+// here are in those fonts. The name's own controls are written out by now, so no embedding in
+// it can end ours early.
 QString leftToRightParts(const QString& readable) {
-  static constexpr QChar kLeftToRightIsolate(0x2066);
-  static constexpr QChar kPopDirectionalIsolate(0x2069);
-  QString laidOut;
+  static constexpr QChar kLeftToRightMark(0x200E);
+  static constexpr QChar kLeftToRightEmbedding(0x202A);
+  static constexpr QChar kPopDirectionalFormatting(0x202C);
+  QString laidOut(kLeftToRightMark);
   qsizetype start = 0;
   while (start <= readable.size()) {
     qsizetype end = readable.indexOf(u'/', start);
@@ -59,9 +64,9 @@ QString leftToRightParts(const QString& readable) {
       end = readable.size();
     }
     if (end > start) {
-      laidOut += kLeftToRightIsolate;
+      laidOut += kLeftToRightEmbedding;
       laidOut += QStringView(readable).sliced(start, end - start);
-      laidOut += kPopDirectionalIsolate;
+      laidOut += kPopDirectionalFormatting;
     }
     if (end < readable.size()) {
       laidOut += u'/';
@@ -112,7 +117,7 @@ void TForm1::loadFile(const FileName& name) {
   const QString readable = readableName(name.shown);
   ui_->Label1->setText(leftToRightParts(readable));
   // A screen reader (and a braille display) gets the name as it reads, without the layout's
-  // isolates.
+  // marks.
   ui_->Label1->setAccessibleName(readable);
   // A name that is no local file, or too long to pass whole, is refused like a file that cannot
   // be opened.
