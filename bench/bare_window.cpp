@@ -1,5 +1,6 @@
-// The start-up peer: a bare Qt Widgets window of the main window's size, with the same fonts (the
-// file's path in bold, its date and time in the regular font), and nothing else.
+// The start-up peer: a bare Qt Widgets window of the main window's size, with the same fonts and
+// texts (the file's path, the first argument, in bold; its date and time in the regular font),
+// and nothing else.
 #include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
@@ -14,7 +15,8 @@ int main(int argc, char* argv[]) {
   // font's text height; the peer takes the same size.
   const int textHeight = QFontMetrics(window.font()).height();
   window.resize((396 * textHeight + 6) / 13, (182 * textHeight + 6) / 13);
-  QLabel path(QStringLiteral("/tmp/shown file"), &window);
+  QLabel path(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/shown file"),
+               &window);
   QFont bold = path.font();
   bold.setBold(true);
   path.setFont(bold);
