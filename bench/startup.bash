@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154  # the variables named below are the caller's
 # What both start-up benchmarks share (sourced): the setting their programs run in, so that what
 # the machine has installed does not decide the result, and the pairs and rows. Needs $work (a
 # folder of the benchmark's own), $here (bench/), $program and $file (ours and the file it

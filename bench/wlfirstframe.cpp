@@ -83,7 +83,9 @@ int main(int argc, char** argv) {
     die("fork failed");
   }
   if (pid == 0) {
-    std::freopen("/dev/null", "w", stdout);
+    if (std::freopen("/dev/null", "w", stdout) == nullptr) {
+      _exit(126);
+    }
     dup2(trace[1], STDERR_FILENO);
     close(trace[0]);
     close(trace[1]);
