@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 
@@ -107,22 +108,65 @@ constexpr char32_t kLastFolded = std::end(kFoldRanges)[-1].last;
 
 // One bit a code point up to the last that folds: whether it folds to another. Most characters
 // compared are small letters, digits and punctuation that fold to themselves; the bit spares
-// them the search.
-constexpr auto kFolds = [] {
-  std::array<std::uint64_t, kLastFolded / 64 + 1> bits{};
+// them the search. The bits are kept in two stages: the code points in blocks of 512, each block
+// an index into the distinct blocks of bits, as most blocks (whole scripts without capitals) are
+// alike; one table of bits would put 15 kB in every start's pages, these take 3 kB.
+constexpr std::size_t kBlockBits = 512;
+using FoldBlock = std::array<std::uint64_t, kBlockBits / 64>;
+constexpr std::size_t kBlocks = kLastFolded / kBlockBits + 1;
+
+constexpr std::array<FoldBlock, kBlocks> allFoldBlocks() {
+  std::array<FoldBlock, kBlocks> blocks{};
   for (const FoldRange& r : kFoldRanges) {
     for (char32_t c = r.first; c <= r.last; c += r.step)
-      bits[c / 64] |= std::uint64_t{1} << (c % 64);
+      blocks[c / kBlockBits][c % kBlockBits / 64] |= std::uint64_t{1} << (c % 64);
   }
+  return blocks;
+}
+
+// The block's place among the distinct blocks, in the order they first come.
+constexpr std::size_t distinctBlocks(const std::array<FoldBlock, kBlocks>& blocks,
+                                     std::array<std::uint8_t, kBlocks>* index = nullptr) {
+  std::size_t distinct = 0;
+  for (std::size_t b = 0; b < kBlocks; ++b) {
+    std::size_t same = 0;
+    while (same < b && blocks[same] != blocks[b])
+      ++same;
+    const std::size_t place = same < b ? (index != nullptr ? (*index)[same] : 0) : distinct++;
+    if (index != nullptr)
+      (*index)[b] = static_cast<std::uint8_t>(place);
+  }
+  return distinct;
+}
+
+constexpr std::size_t kDistinctBlocks = distinctBlocks(allFoldBlocks());
+static_assert(kDistinctBlocks <= 256, "a block's place fits a byte");
+
+struct FoldBits {
+  std::array<std::uint8_t, kBlocks> index;
+  std::array<FoldBlock, kDistinctBlocks> blocks;
+};
+
+constexpr FoldBits kFoldBits = [] {
+  FoldBits bits{};
+  const std::array<FoldBlock, kBlocks> all = allFoldBlocks();
+  distinctBlocks(all, &bits.index);
+  for (std::size_t b = 0; b < kBlocks; ++b)
+    bits.blocks[bits.index[b]] = all[b];
   return bits;
 }();
+
+constexpr bool folds(char32_t c) noexcept {
+  const FoldBlock& block = kFoldBits.blocks[kFoldBits.index[c / kBlockBits]];
+  return ((block[c % kBlockBits / 64] >> (c % 64)) & 1u) != 0;
+}
 
 }  // namespace
 
 char32_t foldCase(char32_t c) noexcept {
   if (c < 0x80)
     return c >= 'A' && c <= 'Z' ? c + 32 : c;
-  if (c > kLastFolded || ((kFolds[c / 64] >> (c % 64)) & 1u) == 0)
+  if (c > kLastFolded || !folds(c))
     return c;
   // The last range that starts at or before c; it holds c, since c folds.
   const FoldRange* after =
