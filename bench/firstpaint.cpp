@@ -7,32 +7,23 @@
 //   firstpaint --latency           the observer's own cost: from a drawing request of its own to
 //                                  the damage event that reports it, in milliseconds
 #include <poll.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <set>
 
+#include "bench/stopwatch.h"
+
 namespace {
 
-double nowMs() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-[[noreturn]] void die(const char* what) {
-  std::fprintf(stderr, "firstpaint: %s\n", what);
-  std::exit(2);
-}
+using quillon::bench::die;
+using quillon::bench::nowMs;
 
 struct Observer {
   xcb_connection_t* connection = nullptr;
@@ -106,16 +97,7 @@ int startToFirstPaint(char** command) {
     execvp(command[0], command);
     _exit(127);
   }
-  const double painted = observer.firstPaint(pid);
-  kill(pid, SIGKILL);
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  const auto ms = [](const timeval& t) {
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
-  };
-  std::printf("%.2f %ld %.2f\n", painted - begin, usage.ru_maxrss,
-              ms(usage.ru_utime) + ms(usage.ru_stime));
+  quillon::bench::endStart(pid, begin, observer.firstPaint(pid));
   return 0;
 }
 

@@ -1,14 +1,10 @@
 // Times a program's start to its first frame on Wayland, from outside: libwayland's own trace of
 // the program's requests (WAYLAND_DEBUG, on a pipe read here as it comes, no polling) shows the
 // first commit of a surface with a buffer attached, the frame handed to the compositor. Prints
-// "milliseconds kilobytes" (time from the fork to that commit, and the program's peak resident
-// memory up to it; the program is killed then).
+// "milliseconds kilobytes milliseconds" (time from the fork to that commit, the program's peak
+// resident memory up to it and its processor time; the program is killed then).
 //   wlfirstframe COMMAND [ARGS...]
 // The trace costs the program the same few lines a request on either side of a comparison.
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -18,18 +14,12 @@
 #include <string>
 #include <string_view>
 
+#include "bench/stopwatch.h"
+
 namespace {
 
-double nowMs() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-[[noreturn]] void die(const char* what) {
-  std::fprintf(stderr, "wlfirstframe: %s\n", what);
-  std::exit(2);
-}
+using quillon::bench::die;
+using quillon::bench::nowMs;
 
 // The traced request on the line ("[1234.567]  -> wl_surface@9.commit()"), or empty.
 std::string_view request(std::string_view line) {
@@ -116,10 +106,6 @@ int main(int argc, char** argv) {
     }
     pending.erase(0, start);
   }
-  kill(pid, SIGKILL);
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  std::printf("%.2f %ld\n", framed - begin, usage.ru_maxrss);
+  quillon::bench::endStart(pid, begin, framed);
   return 0;
 }
