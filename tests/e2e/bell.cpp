@@ -16,19 +16,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tests/e2e/xcbatom.h"
+
 namespace {
 
 constexpr const char* kMarkName = "QUILLON_BELL_MARK";
-
-xcb_atom_t markAtom(xcb_connection_t* connection) {
-  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-      connection,
-      xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(kMarkName)), kMarkName),
-      nullptr);
-  const xcb_atom_t atom = reply == nullptr ? xcb_atom_t{XCB_ATOM_NONE} : reply->atom;
-  std::free(reply);
-  return atom;
-}
 
 }  // namespace
 
@@ -52,7 +44,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::free(use);
-  const xcb_atom_t name = markAtom(connection);
+  const xcb_atom_t name = quillon::e2e::atom(connection, kMarkName);
 
   if (mark) {
     // Event only, at the default feedback: no sound, and every listener is told.

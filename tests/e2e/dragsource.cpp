@@ -31,6 +31,8 @@
 #include <optional>
 #include <utility>
 
+#include "tests/e2e/xcbatom.h"
+
 namespace {
 
 QByteArray fileUri(const QByteArray& path) {
@@ -82,14 +84,7 @@ class AnswerPrinter : public QAbstractNativeEventFilter {
   xcb_atom_t status_;
 };
 
-xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
-  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-      connection,
-      xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-  const xcb_atom_t value = reply == nullptr ? xcb_atom_t{XCB_ATOM_NONE} : reply->atom;
-  std::free(reply);
-  return value;
-}
+using quillon::e2e::atom;
 
 class DragSource : public QWidget {
  public:

@@ -13,16 +13,11 @@
 #include <cstring>
 #include <string>
 
+#include "tests/e2e/xcbatom.h"
+
 namespace {
 
-xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
-  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-      connection,
-      xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-  const xcb_atom_t value = reply == nullptr ? xcb_atom_t{XCB_ATOM_NONE} : reply->atom;
-  std::free(reply);
-  return value;
-}
+using quillon::e2e::atom;
 
 }  // namespace
 
