@@ -110,36 +110,35 @@ constexpr char32_t kLastFolded = std::end(kFoldRanges)[-1].last;
 // compared are small letters, digits and punctuation that fold to themselves; the bit spares
 // them the search. The bits are kept in two stages: the code points in blocks of 512, each block
 // an index into the distinct blocks of bits, as most blocks (whole scripts without capitals) are
-// alike; one table of bits would put 15 kB in every start's pages, these take 3 kB.
+// alike; one table of bits would put 15.6 kB in every start's pages, these take 1.5 kB.
 constexpr std::size_t kBlockBits = 512;
 using FoldBlock = std::array<std::uint64_t, kBlockBits / 64>;
 constexpr std::size_t kBlocks = kLastFolded / kBlockBits + 1;
 
-constexpr std::array<FoldBlock, kBlocks> allFoldBlocks() {
+constexpr std::array<FoldBlock, kBlocks> kAllFoldBlocks = [] {
   std::array<FoldBlock, kBlocks> blocks{};
   for (const FoldRange& r : kFoldRanges) {
     for (char32_t c = r.first; c <= r.last; c += r.step)
       blocks[c / kBlockBits][c % kBlockBits / 64] |= std::uint64_t{1} << (c % 64);
   }
   return blocks;
-}
+}();
 
-// The block's place among the distinct blocks, in the order they first come.
-constexpr std::size_t distinctBlocks(const std::array<FoldBlock, kBlocks>& blocks,
-                                     std::array<std::uint8_t, kBlocks>* index = nullptr) {
+// Each block's place among the distinct blocks, numbered in the order they first come.
+constexpr std::array<std::size_t, kBlocks> kBlockPlaces = [] {
+  std::array<std::size_t, kBlocks> places{};
   std::size_t distinct = 0;
   for (std::size_t b = 0; b < kBlocks; ++b) {
     std::size_t same = 0;
-    while (same < b && blocks[same] != blocks[b])
+    while (same < b && kAllFoldBlocks[same] != kAllFoldBlocks[b])
       ++same;
-    const std::size_t place = same < b ? (index != nullptr ? (*index)[same] : 0) : distinct++;
-    if (index != nullptr)
-      (*index)[b] = static_cast<std::uint8_t>(place);
+    places[b] = same < b ? places[same] : distinct++;
   }
-  return distinct;
-}
+  return places;
+}();
 
-constexpr std::size_t kDistinctBlocks = distinctBlocks(allFoldBlocks());
+constexpr std::size_t kDistinctBlocks =
+    *std::max_element(std::begin(kBlockPlaces), std::end(kBlockPlaces)) + 1;
 static_assert(kDistinctBlocks <= 256, "a block's place fits a byte");
 
 struct FoldBits {
@@ -149,10 +148,10 @@ struct FoldBits {
 
 constexpr FoldBits kFoldBits = [] {
   FoldBits bits{};
-  const std::array<FoldBlock, kBlocks> all = allFoldBlocks();
-  distinctBlocks(all, &bits.index);
-  for (std::size_t b = 0; b < kBlocks; ++b)
-    bits.blocks[bits.index[b]] = all[b];
+  for (std::size_t b = 0; b < kBlocks; ++b) {
+    bits.index[b] = static_cast<std::uint8_t>(kBlockPlaces[b]);
+    bits.blocks[kBlockPlaces[b]] = kAllFoldBlocks[b];
+  }
   return bits;
 }();
 
