@@ -9,7 +9,7 @@
 #                   that is not there falling back to DejaVu Sans, as the desktop's sans-serif
 #   pairs, rows     ours against a peer in pairs, in alternating order, until the 95 %
 #                   confidence interval of the median time ratio lies within +-3 % of it; the
-#                   time, memory and (where measured) processor time rows
+#                   time, memory and processor time rows
 
 bench_setting() {
   unset XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP XDG_SESSION_TYPE DESKTOP_SESSION KDE_FULL_SESSION \
@@ -46,7 +46,7 @@ settled() {  # name
     -v peer="$(column 1 "$work/$1.peer")"
 }
 
-# Runs the pairs with MEASURE (a command that starts its arguments and prints "ms kB [cpu-ms]"),
+# Runs the pairs with MEASURE (a command that starts its arguments and prints "ms kB cpu-ms"),
 # ours against PEER, into $work/NAME.ours and $work/NAME.peer, a line a pair; a pair where either
 # side failed is dropped.
 pairs() {  # name measure peer...
@@ -81,9 +81,7 @@ rows() {  # name label time-goal memory-goal
   }
   row "time to first paint vs $2" ms "$3" 1
   row "peak memory vs $2" kB "$4" 2
-  if [ "$(head -n1 "$ours" | wc -w)" -ge 3 ]; then
-    row "  processor time, all threads" ms "" 3
-  fi
+  row "  processor time, all threads" ms "" 3
   [ "$(settled "$1")" = within ] ||
     echo "  the time's interval is wider than +-3 % after $max_pairs pairs: the machine is too busy"
 }
